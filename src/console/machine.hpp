@@ -1,0 +1,72 @@
+// The machine the game runs on: an 80x25 text screen, a keyboard that gives
+// PC key bytes, a speaker and a clock. The game talks to nothing else. The
+// real machine is a terminal with a speaker emulator; the tests run the game
+// on a simulated one whose clock only moves when the game waits.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "console/screen.hpp"
+
+namespace dormak {
+
+// The real-time clock as the PC's BIOS gave it.
+struct ClockReading {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int hundredths = 0;
+};
+
+// What the game is doing, told to the machine as it happens. The real machine
+// only cares about Beep (a terminal bell when there is no sound device); the
+// simulated one records all of them so tests can check where the game stood.
+enum class Note {
+    Scene,       // a scene routine starts (name given)
+    Node,        // the story arrives at a decision node's re-entry point (name given)
+    Footer,      // a page footer is about to be written
+    Prompt,      // the option prompt is about to be written
+    MenuPrompt,  // the framed title or help screen's "???" is written
+    Beep,        // the short beep starts
+};
+
+// What a key read is for; the machine may use it (the tests' explorer picks
+// its keys by it), the game's behaviour never depends on it.
+enum class Read {
+    Footer,       // any key passes a page footer
+    Choice,       // a decision node's answer
+    Forgiveness,  // the answer at the forgiveness screen
+    Title,        // the title menu
+    Help,         // the help screen
+};
+
+class Machine {
+public:
+    virtual ~Machine() = default;
+
+    virtual Screen& screen() = 0;
+    // Shows the screen model as it stands now.
+    virtual void present() = 0;
+    // One key byte, waiting until there is one: a character key gives its
+    // byte, a key without a character gives 0 and then, at the next read,
+    // its scan code. Keys typed ahead are kept for later reads.
+    virtual std::uint8_t read_key(Read why) = 0;
+    // The speaker: a square wave of hz until tone_off. A request of 18 Hz or
+    // less is ignored and leaves the speaker as it was.
+    virtual void tone(int hz) = 0;
+    virtual void tone_off() = 0;
+    virtual ClockReading now() = 0;
+    // Called between two clock readings of a pause: let a little time pass
+    // (at most until the clock's next hundredth) without burning the processor.
+    virtual void idle() = 0;
+    virtual void note(Note, const char* /*name*/ = nullptr) {}
+};
+
+// The program ends: thrown by the end of the game and carried up to main, so
+// that every end passes through the same restoring of the terminal.
+struct ProgramExit {
+    int code = 0;
+};
+
+}  // namespace dormak

@@ -1,0 +1,83 @@
+// The 80x25 text screen as the PC's video memory held it: one byte and two
+// colours per cell, a cursor, and the rules by which writing moves it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace dormak {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+public:
+    static constexpr int cols = 80;
+    static constexpr int rows = 25;
+
+    // An ordinary character at the cursor, in the current colours. Writing
+    // into column 80 moves the cursor at once to column 1 of the next row;
+    // a move below row 25 scrolls.
+    void put(std::uint8_t ch);
+    void write(std::string_view bytes) {
+        for (const char c : bytes) put(static_cast<std::uint8_t>(c));
+    }
+    // Cursor to column 1, then one row down (scrolling at the bottom).
+    void end_of_line();
+    // All 2000 cells to spaces in the current colours; cursor to (1, 1).
+    void clear();
+    void move_to(int col, int row);
+    void set_text_colour(int c) { fg_ = static_cast<std::uint8_t>(c & 15); }
+    // The background takes the colour modulo 8 (15 gives light grey).
+    void set_background(int c) { bg_ = static_cast<std::uint8_t>(c & 7); }
+    // Cursor shape by start and end scan line; a start with bit 5 set hides it.
+    void set_cursor_start(int start) { cursor_start_ = start; }
+    void set_cursor_shape(int start, int end) {
+        cursor_start_ = start;
+        cursor_end_ = end;
+    }
+
+    int text_colour() const { return fg_; }
+    int background() const { return bg_; }
+    int cursor_col() const { return col_; }
+    int cursor_row() const { return row_; }
+    bool cursor_visible() const { return (cursor_start_ & 0x20) == 0; }
+    int cursor_start() const { return cursor_start_; }
+    int cursor_end() const { return cursor_end_; }
+    // How many times the screen has scrolled since it was made; no screen of
+    // the game should ever scroll.
+    long scrolls() const { return scrolls_; }
+    // Bumped on every change, so a display can tell when to redraw.
+    unsigned long version() const { return version_; }
+
+    const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
+    // One row (1-25) as UTF-8, trailing spaces kept (80 characters).
+    std::string row_text(int row) const;
+    // The same with trailing spaces removed.
+    std::string row_trimmed(int row) const;
+    // The whole screen, 25 lines of UTF-8 joined by '\n', trailing spaces removed.
+    std::string text() const;
+    bool row_blank(int row) const;
+
+private:
+    static int index(int col, int row) { return (row - 1) * cols + (col - 1); }
+    void scroll_up();
+    void next_row();
+
+    std::array<Cell, cols * rows> cells_{};
+    int col_ = 1;
+    int row_ = 1;
+    std::uint8_t fg_ = 7;
+    std::uint8_t bg_ = 0;
+    int cursor_start_ = 6;
+    int cursor_end_ = 7;
+    long scrolls_ = 0;
+    unsigned long version_ = 0;
+};
+
+}  // namespace dormak

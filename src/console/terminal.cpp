@@ -1,0 +1,1 @@
+// The real terminal (ncursesw) is written here.

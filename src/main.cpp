@@ -1,0 +1,2 @@
+// Placeholder until the real terminal lands.
+int main() { return 0; }

@@ -1,0 +1,70 @@
+#include "sim/sim_machine.hpp"
+
+namespace dormak::sim {
+
+void SimMachine::set_clock(int hour, int minute, int second, int hundredths) {
+    clock_base_ms_ = ((hour * 60L + minute) * 60 + second) * 1000 + hundredths * 10L;
+}
+
+void SimMachine::present() {
+    if (keep_presents) presents.push_back({t_ms_, screen_});
+}
+
+std::uint8_t SimMachine::read_key(Read why) {
+    present();
+    if (keep_screens) stops_.push_back({t_ms_, why, scene_, screen_});
+    if (on_read) on_read(*this, why);
+    if (keys_.empty()) throw OutOfKeys{};
+    const std::uint8_t k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+// The PC speaker ignores a frequency it cannot make and keeps sounding.
+void SimMachine::tone(int hz) {
+    if (hz <= 18) return;
+    if (hz == hz_) return;
+    hz_ = hz;
+    speaker_.push_back({t_ms_, hz});
+}
+
+void SimMachine::tone_off() {
+    if (hz_ == 0) return;
+    hz_ = 0;
+    speaker_.push_back({t_ms_, 0});
+}
+
+ClockReading SimMachine::now() {
+    const long day = 24L * 3600 * 1000;
+    const long t = (clock_base_ms_ + t_ms_) % day;
+    return {static_cast<int>(t / 3600000), static_cast<int>(t / 60000 % 60),
+            static_cast<int>(t / 1000 % 60), static_cast<int>(t / 10 % 100)};
+}
+
+// Waiting moves the clock on to its next hundredth: nothing can change in
+// between, so a pause ends at the same virtual time as on a real clock.
+void SimMachine::idle() {
+    const long abs = clock_base_ms_ + t_ms_;
+    t_ms_ += 10 - abs % 10;
+}
+
+void SimMachine::note(Note n, const char* name) {
+    if (n == Note::Scene && name) scene_ = name;
+    notes_.push_back({t_ms_, n, name ? name : ""});
+}
+
+std::vector<std::string> SimMachine::scenes() const {
+    std::vector<std::string> out;
+    for (const auto& n : notes_)
+        if (n.note == Note::Scene) out.push_back(n.name);
+    return out;
+}
+
+std::vector<std::string> SimMachine::nodes() const {
+    std::vector<std::string> out;
+    for (const auto& n : notes_)
+        if (n.note == Note::Node) out.push_back(n.name);
+    return out;
+}
+
+}  // namespace dormak::sim

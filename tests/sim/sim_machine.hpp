@@ -1,0 +1,99 @@
+// The simulated machine the tests run the game on: the same screen model, a
+// scripted keyboard, a speaker that records what it is asked, and a virtual
+// clock that only moves when the game waits. A whole game runs in
+// milliseconds, and every pause can still be measured in virtual time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/machine.hpp"
+
+namespace dormak::sim {
+
+// The keyboard ran dry: a test's script ended before the game did.
+struct OutOfKeys {};
+
+struct ToneEvent {
+    long at_ms;  // virtual time
+    int hz;      // 0: speaker off
+    bool operator==(const ToneEvent&) const = default;
+};
+
+struct NoteEvent {
+    long at_ms;
+    Note note;
+    std::string name;
+};
+
+// A picture of the screen when the game stopped to wait for a key.
+struct KeyStop {
+    long at_ms;
+    Read why;
+    std::string scene;  // the scene routine last begun
+    Screen screen;
+};
+
+class SimMachine : public Machine {
+public:
+    SimMachine() = default;
+    // Keys in PC form: a character key is its byte; a key without a character
+    // is "\0" followed by its scan code ("\0H" is the up arrow).
+    explicit SimMachine(std::string keys) { type(keys); }
+
+    void type(std::string_view keys) {
+        for (const char k : keys) keys_.push_back(static_cast<std::uint8_t>(k));
+    }
+    // Set the clock's reading at virtual time 0 (default 12:00:00.00).
+    void set_clock(int hour, int minute, int second, int hundredths);
+
+    Screen& screen() override { return screen_; }
+    void present() override;
+    std::uint8_t read_key(Read why) override;
+    void tone(int hz) override;
+    void tone_off() override;
+    ClockReading now() override;
+    void idle() override;
+    void note(Note n, const char* name) override;
+
+    long time_ms() const { return t_ms_; }
+    // The speaker as it sounded: every change, with its virtual time.
+    const std::vector<ToneEvent>& speaker() const { return speaker_; }
+    // Every note the game gave, in order.
+    const std::vector<NoteEvent>& notes() const { return notes_; }
+    // The screen at every key read (kept only when keep_screens is set).
+    const std::vector<KeyStop>& stops() const { return stops_; }
+    bool keep_screens = true;
+    // Called at every key read before a key is taken; may type more keys.
+    std::function<void(SimMachine&, Read)> on_read;
+    // Every present(), with the time, when keep_presents is set.
+    struct Presented {
+        long at_ms;
+        Screen screen;
+    };
+    std::vector<Presented> presents;
+    bool keep_presents = false;
+    // How many keys are still waiting.
+    std::size_t keys_left() const { return keys_.size(); }
+    const std::string& current_scene() const { return scene_; }
+    // Names of the scenes begun, in order.
+    std::vector<std::string> scenes() const;
+    // Names of the nodes whose re-entry point was reached, in order.
+    std::vector<std::string> nodes() const;
+
+private:
+    Screen screen_;
+    std::deque<std::uint8_t> keys_;
+    long t_ms_ = 0;
+    long clock_base_ms_ = 12L * 3600 * 1000;
+    int hz_ = 0;
+    std::vector<ToneEvent> speaker_;
+    std::vector<NoteEvent> notes_;
+    std::vector<KeyStop> stops_;
+    std::string scene_;
+};
+
+}  // namespace dormak::sim
