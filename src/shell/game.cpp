@@ -39,6 +39,10 @@ void end_game(Game& g) {
 
 int run_game(Machine& m) {
     Game g(m);
+    return run_game(g);
+}
+
+int run_game(Game& g) {
     try {
         // The console is ready as the machine hands it over; the title menu
         // clears the screen itself.

@@ -53,6 +53,8 @@ void clear_tried_flags(Game& g);
 // The whole program on a machine: start, title menu, story, end. Returns the
 // exit code (0 on every ending of the game).
 int run_game(Machine& m);
+// The same with a game the caller owns, so its state can be looked at after.
+int run_game(Game& g);
 
 // The shell's screens.
 void title_menu(Game& g);

@@ -14,6 +14,7 @@ std::uint8_t SimMachine::read_key(Read why) {
     present();
     if (keep_screens) stops_.push_back({t_ms_, why, scene_, screen_});
     if (on_read) on_read(*this, why);
+    if (auto_footers && why == Read::Footer) return ' ';
     if (keys_.empty()) throw OutOfKeys{};
     const std::uint8_t k = keys_.front();
     keys_.pop_front();

@@ -67,6 +67,9 @@ public:
     // The screen at every key read (kept only when keep_screens is set).
     const std::vector<KeyStop>& stops() const { return stops_; }
     bool keep_screens = true;
+    // When set, every page footer is answered by a space that the script
+    // does not hold, so a walk's script lists only the answers that matter.
+    bool auto_footers = false;
     // Called at every key read before a key is taken; may type more keys.
     std::function<void(SimMachine&, Read)> on_read;
     // Every present(), with the time, when keep_presents is set.

@@ -1,0 +1,62 @@
+#include "sim/game_helpers.hpp"
+
+#include <algorithm>
+
+namespace dormak::sim {
+
+std::string Played::last_node() const {
+    const auto n = nodes();
+    return n.empty() ? std::string() : n.back();
+}
+
+int Played::count_scene(const std::string& name) const {
+    const auto s = scenes();
+    return static_cast<int>(std::count(s.begin(), s.end(), name));
+}
+
+Played play(const std::string& keys, bool auto_footers) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(keys);
+    p.m->auto_footers = auto_footers;
+    p.g = std::make_unique<Game>(*p.m);
+    try {
+        p.exit_code = run_game(*p.g);
+    } catch (const OutOfKeys&) {
+        p.ran_out = true;
+    }
+    return p;
+}
+
+Played play_scene(SceneFn scene, const std::string& keys, bool auto_footers) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(keys);
+    p.m->auto_footers = auto_footers;
+    p.g = std::make_unique<Game>(*p.m);
+    p.g->cat_status = 1;
+    p.g->con.text_colour(14);
+    p.g->con.background(1);
+    p.g->con.clear();
+    try {
+        scene(*p.g);
+    } catch (const OutOfKeys&) {
+        p.ran_out = true;
+    } catch (const ProgramExit& e) {
+        p.exit_code = e.code;
+    }
+    return p;
+}
+
+std::vector<int> text_rows(const Screen& s) {
+    std::vector<int> rows;
+    for (int r = 1; r <= Screen::rows; ++r)
+        if (!s.row_blank(r)) rows.push_back(r);
+    return rows;
+}
+
+std::vector<const Screen*> stop_screens(const Played& p) {
+    std::vector<const Screen*> out;
+    for (const auto& st : p.m->stops()) out.push_back(&st.screen);
+    return out;
+}
+
+}  // namespace dormak::sim
