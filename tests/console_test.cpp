@@ -67,11 +67,9 @@ struct LineCase {
 
 TEST(Screen, LineLengthsAndTheWrapAtColumn80) {
     const LineCase cases[] = {
-        {79, 'x', 1},
-        {80, 'x', 2},  // column 80 moves the cursor on at once
-        {81, ' ', 2},  // the 81st, a space, sits unseen in column 1
-        {1, 'x', 1},
-        {0, 'x', 1},
+        {79, 'x', 1}, {80, 'x', 2},  // column 80 moves the cursor on at once
+        {81, ' ', 2},                // the 81st, a space, sits unseen in column 1
+        {1, 'x', 1},  {0, 'x', 1},
     };
     for (const auto& c : cases) {
         Screen s;
@@ -174,7 +172,8 @@ TEST(Primitives, FooterPromptAndEcho) {
     Console con(m, last);
     con.page_pause();
     EXPECT_EQ(last, 'x');
-    EXPECT_EQ(m.screen().row_trimmed(24), std::string(20, ' ') + "< Ak si si prečítal stlač klávesu. >");
+    EXPECT_EQ(m.screen().row_trimmed(24),
+              std::string(20, ' ') + "< Ak si si prečítal stlač klávesu. >");
     EXPECT_TRUE(m.screen().cursor_visible());
     // The footer waits 100 ms before the key, then beeps for 10 ms.
     ASSERT_EQ(m.stops().size(), 1u);

@@ -42,7 +42,7 @@ enum class Read {
 };
 
 class Machine {
-public:
+  public:
     virtual ~Machine() = default;
 
     virtual Screen& screen() = 0;

@@ -3,9 +3,8 @@
 namespace dormak {
 
 std::int16_t elapsed_ms(const ClockReading& start, const ClockReading& later) {
-    const int hundredths = later.second == start.second
-                               ? later.hundredths - start.hundredths
-                               : later.hundredths + 100 - start.hundredths;
+    const int hundredths = later.second == start.second ? later.hundredths - start.hundredths
+                                                        : later.hundredths + 100 - start.hundredths;
     return static_cast<std::int16_t>(hundredths * 10);
 }
 

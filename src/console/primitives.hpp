@@ -17,7 +17,7 @@ namespace dormak {
 std::int16_t elapsed_ms(const ClockReading& start, const ClockReading& later);
 
 class Console {
-public:
+  public:
     // `last_key` is the game's variable of that name; the footer and the
     // answer reading store their key there.
     Console(Machine& m, std::uint8_t& last_key) : m_(m), last_key_(last_key) {}
@@ -60,7 +60,7 @@ public:
 
     std::uint8_t last_key() const { return last_key_; }
 
-private:
+  private:
     void wait_until(const ClockReading& start, std::int16_t limit);
 
     Machine& m_;

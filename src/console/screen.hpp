@@ -16,7 +16,7 @@ struct Cell {
 };
 
 class Screen {
-public:
+  public:
     static constexpr int cols = 80;
     static constexpr int rows = 25;
 
@@ -64,7 +64,7 @@ public:
     std::string text() const;
     bool row_blank(int row) const;
 
-private:
+  private:
     static int index(int col, int row) { return (row - 1) * cols + (col - 1); }
     void scroll_up();
     void next_row();

@@ -26,11 +26,9 @@ struct Text {
 
     consteval Text(const char* utf8) : Text(utf8, max_line) {}
 
-    std::string_view view() const {
-        return {reinterpret_cast<const char*>(bytes.data()), size};
-    }
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
 
-protected:
+  protected:
     consteval Text(const char* utf8, std::size_t limit, std::size_t pad_to = 0) {
         std::size_t len = 0;
         while (utf8[len] != '\0') ++len;

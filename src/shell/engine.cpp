@@ -57,10 +57,15 @@ void run_story(Game& g, const Node& start) {
         g.option = key - '1';
         const Outcome out = n->options[g.option](g);
         switch (out.kind) {
-            case Outcome::Onward: n = out.target; break;
-            case Outcome::Fatal: n = &after_fatal(g, *n); break;
+            case Outcome::Onward:
+                n = out.target;
+                break;
+            case Outcome::Fatal:
+                n = &after_fatal(g, *n);
+                break;
             case Outcome::FatalWithoutHelp:
-            case Outcome::Ending: end_game(g);
+            case Outcome::Ending:
+                end_game(g);
         }
     }
 }

@@ -16,10 +16,10 @@ using SceneFn = void (*)(Game&);
 // What an option leads to, once its reaction scenes have been shown.
 struct Outcome {
     enum Kind {
-        Onward,          // on to a node (its re-entry point)
-        Fatal,           // the story ends; in a game with help, the help screen
+        Onward,            // on to a node (its re-entry point)
+        Fatal,             // the story ends; in a game with help, the help screen
         FatalWithoutHelp,  // the story ends at once, help or not
-        Ending,          // the story's own end: end_game
+        Ending,            // the story's own end: end_game
     };
     Kind kind;
     const Node* target = nullptr;
@@ -51,10 +51,18 @@ struct Node {
 };
 
 // The outcomes an option's action returns.
-inline Outcome onward(const Node& n) { return {Outcome::Onward, &n}; }
-inline Outcome fatal() { return {Outcome::Fatal}; }
-inline Outcome fatal_without_help() { return {Outcome::FatalWithoutHelp}; }
-inline Outcome ending() { return {Outcome::Ending}; }
+inline Outcome onward(const Node& n) {
+    return {Outcome::Onward, &n};
+}
+inline Outcome fatal() {
+    return {Outcome::Fatal};
+}
+inline Outcome fatal_without_help() {
+    return {Outcome::FatalWithoutHelp};
+}
+inline Outcome ending() {
+    return {Outcome::Ending};
+}
 // Onward from a tracked outer node into one of its inner nodes: the outer
 // node's flag of the option taken is set, and the inner node's flags (as many
 // as it has options) are cleared, before the inner node's scene.

@@ -7,18 +7,25 @@ namespace dormak {
 
 std::uint8_t& State::tried(int i) {
     switch (i) {
-        case 0: return tried_a;
-        case 1: return tried_b;
-        case 2: return tried_c;
-        default: return tried_d;
+        case 0:
+            return tried_a;
+        case 1:
+            return tried_b;
+        case 2:
+            return tried_c;
+        default:
+            return tried_d;
     }
 }
 
 std::uint8_t& State::inner_tried(int i) {
     switch (i) {
-        case 0: return inner_tried_a;
-        case 1: return inner_tried_b;
-        default: return inner_tried_c;
+        case 0:
+            return inner_tried_a;
+        case 1:
+            return inner_tried_b;
+        default:
+            return inner_tried_c;
     }
 }
 

@@ -8,8 +8,12 @@ namespace dormak {
 
 namespace {
 
-std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string stars(int n) { return std::string(static_cast<std::size_t>(n), '*'); }
+std::string spaces(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+std::string stars(int n) {
+    return std::string(static_cast<std::size_t>(n), '*');
+}
 // n asterisks, each separated from the next by one space.
 std::string spaced_stars(int n) {
     std::string s = "*";
@@ -17,8 +21,12 @@ std::string spaced_stars(int n) {
     return s;
 }
 // An asterisk, the inside, an asterisk: one 79-character row of a frame.
-std::string framed(const std::string& inside) { return "*" + inside + "*"; }
-std::string empty_frame() { return framed(spaces(77)); }
+std::string framed(const std::string& inside) {
+    return "*" + inside + "*";
+}
+std::string empty_frame() {
+    return framed(spaces(77));
+}
 
 // The box of asterisks around a title, as rows 6 to 10 of both framed screens
 // have it; row 8 carries the title between its three-asterisk walls.
@@ -52,7 +60,8 @@ char read_menu_letter(Game& g, Read why, std::string_view letters) {
     for (;;) {
         g.last_key = g.con.read_key(why);
         const int k = g.last_key;
-        const char upper = (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : static_cast<char>(k);
+        const char upper =
+            (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : static_cast<char>(k);
         if (upper != 0 && letters.find(upper) != std::string_view::npos) {
             g.con.echo_menu_letter(upper);
             return upper;
@@ -80,9 +89,15 @@ void title_menu(Game& g) {
     for (;;) {
         draw_framed(g, rows);
         switch (read_menu_letter(g, Read::Title, "ABC")) {
-            case 'A': show_foreword(g); break;
-            case 'B': g.help_mode = 0; return;
-            default: g.help_mode = 1; return;
+            case 'A':
+                show_foreword(g);
+                break;
+            case 'B':
+                g.help_mode = 0;
+                return;
+            default:
+                g.help_mode = 1;
+                return;
         }
     }
 }

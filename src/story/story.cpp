@@ -6,13 +6,35 @@ namespace dormak {
 
 std::span<const Node* const> all_nodes() {
     using namespace nodes;
-    static const Node* const list[] = {
-        &street_choice,  &cat_alliance,       &hurt_leg,     &cat_fed,         &flamethrower,
-        &creaking_door,  &burning_house,      &apple_tree,   &old_man,         &cigarette_errand,
-        &shrapnel,       &poison_tooth,       &booth_notice, &time_machine,    &coward,
-        &destinations,   &present_to_present, &deepest_past, &back_in_present, &future_street,
-        &intelligence_test, &history_year,    &swamp,        &year_1977,       &lunch_riddle,
-        &birth_riddle,   &question_1977,      &ready_for_action, &villa_attack};
+    static const Node* const list[] = {&street_choice,
+                                       &cat_alliance,
+                                       &hurt_leg,
+                                       &cat_fed,
+                                       &flamethrower,
+                                       &creaking_door,
+                                       &burning_house,
+                                       &apple_tree,
+                                       &old_man,
+                                       &cigarette_errand,
+                                       &shrapnel,
+                                       &poison_tooth,
+                                       &booth_notice,
+                                       &time_machine,
+                                       &coward,
+                                       &destinations,
+                                       &present_to_present,
+                                       &deepest_past,
+                                       &back_in_present,
+                                       &future_street,
+                                       &intelligence_test,
+                                       &history_year,
+                                       &swamp,
+                                       &year_1977,
+                                       &lunch_riddle,
+                                       &birth_riddle,
+                                       &question_1977,
+                                       &ready_for_action,
+                                       &villa_attack};
     return list;
 }
 

@@ -38,7 +38,7 @@ struct KeyStop {
 };
 
 class SimMachine : public Machine {
-public:
+  public:
     SimMachine() = default;
     // Keys in PC form: a character key is its byte; a key without a character
     // is "\0" followed by its scan code ("\0H" is the up arrow).
@@ -87,7 +87,7 @@ public:
     // Names of the nodes whose re-entry point was reached, in order.
     std::vector<std::string> nodes() const;
 
-private:
+  private:
     Screen screen_;
     std::deque<std::uint8_t> keys_;
     long t_ms_ = 0;

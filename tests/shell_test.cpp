@@ -1,0 +1,334 @@
+// The shell: the title menu and its foreword, the end of the game, the help
+// screen and the narrator's answers to wrong keys.
+#include <gtest/gtest.h>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using namespace std::string_literals;
+
+// Rows written as runs: "*|15 |48*|14 |*" is an asterisk, 15 spaces, 48
+// asterisks, 14 spaces, an asterisk. A run without a count is literal text.
+std::string runs(const std::string& spec) {
+    std::string out;
+    std::size_t i = 0;
+    while (i <= spec.size()) {
+        const std::size_t bar = std::min(spec.find('|', i), spec.size());
+        const std::string part = spec.substr(i, bar - i);
+        std::size_t digits = 0;
+        while (digits < part.size() && isdigit(static_cast<unsigned char>(part[digits]))) ++digits;
+        if (digits > 0 && part.size() == digits + 1)
+            out += std::string(std::stoul(part.substr(0, digits)), part.back());
+        else
+            out += part;
+        i = bar + 1;
+    }
+    return out;
+}
+
+std::string spaced_stars(int n) {
+    std::string s = "*";
+    for (int i = 1; i < n; ++i) s += " *";
+    return s;
+}
+
+void expect_rows(const Screen& s, const std::vector<std::string>& rows) {
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(s.row_text(r), rows[r - 1] + std::string(80 - 79, ' ')) << "row " << r;
+}
+
+void expect_all_colours(const Screen& s, int fg, int bg) {
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            ASSERT_EQ(s.at(c, r).fg, fg) << c << "," << r;
+            ASSERT_EQ(s.at(c, r).bg, bg) << c << "," << r;
+        }
+}
+
+const Screen& first_stop(const sim::Played& p) {
+    return p.m->stops().at(0).screen;
+}
+
+TEST(TitleMenu, TheFramedTitleScreenRowByRow) {
+    const auto p = play("");
+    const Screen& s = first_stop(p);
+    const std::string empty = runs("*|77 |*");
+    std::vector<std::string> rows(25, empty);
+    rows[0] = spaced_stars(13) + "   VYROBIL  Ferdiš  Kvapka   " + spaced_stars(13);
+    rows[4] = rows[10] = runs("*|15 |48*|14 |*");
+    rows[5] = rows[9] = runs("*|12 |54*|11 |*");
+    rows[6] = rows[8] = runs("*|12 |2*|50 |2*|11 |*");
+    rows[7] = runs("*|11 |4*|6 |3*|9 |D O R M A K|9 |3*|7 |4*|10 |*");
+    rows[14] = runs("*|26 |( A )  -  PRÍHOVOR.|32 |*");
+    rows[16] = runs("*|26 |( B )  -  HRA OBYČAJNÁ.|28 |*");
+    rows[18] = runs("*|26 |( C )  -  HRA S POMOCOU.|27 |*");
+    rows[21] = runs("*|27 |???|3 |-|43 |*");
+    rows[24] = spaced_stars(40);
+    EXPECT_EQ(rows[0].size(), 79u + 1u);  // "š" takes two UTF-8 bytes
+    expect_rows(s, rows);
+    EXPECT_EQ(s.cursor_col(), 38);
+    EXPECT_EQ(s.cursor_row(), 22);
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(s.scrolls(), 0);
+    expect_all_colours(s, 14, 1);
+}
+
+struct MenuCase {
+    std::string keys;
+    int help_mode;
+    char echo;
+};
+
+TEST(TitleMenu, AnswersInEitherCaseWithTheUpperCaseEcho) {
+    const MenuCase cases[] = {{"b", 0, 'B'}, {"B", 0, 'B'}, {"c", 1, 'C'}, {"C", 1, 'C'}};
+    for (const auto& c : cases) {
+        const auto p = play(c.keys);
+        EXPECT_EQ(p.g->help_mode, c.help_mode) << c.keys;
+        // The screen after the menu is the story's; the echo stood 300 ms.
+        const auto& stops = p.m->stops();
+        ASSERT_GE(stops.size(), 2u);
+        EXPECT_EQ(p.scenes().at(0), "scene_rainy_street") << c.keys;
+        EXPECT_EQ(stops[0].why, Read::Title);
+        EXPECT_EQ(stops[1].why, Read::Footer);
+    }
+}
+
+TEST(TitleMenu, OtherKeysAreIgnoredSilently) {
+    for (const std::string& key : {"x"s, "1"s, "0"s, "\0H"s, "\r"s, "\x1b"s, "d"s, " "s}) {
+        sim::SimMachine m(key);
+        Game g(m);
+        g.con.text_colour(14);
+        g.con.background(1);
+        try {
+            title_menu(g);
+            FAIL() << "the menu returned on a key that is no answer";
+        } catch (const sim::OutOfKeys&) {
+        }
+        const auto& stops = m.stops();
+        ASSERT_EQ(stops.size(), key.size() + 1);
+        EXPECT_EQ(stops.back().screen.text(), stops.front().screen.text()) << "no echo";
+        EXPECT_EQ(stops.back().screen.cursor_col(), 38);
+        EXPECT_TRUE(m.speaker().empty()) << "no sound";
+        EXPECT_EQ(m.time_ms(), 0) << "no pause";
+    }
+}
+
+TEST(TitleMenu, EchoBeepsAndStaysFor300ms) {
+    sim::SimMachine m("c");
+    Game g(m);
+    title_menu(g);
+    EXPECT_EQ(g.last_key, 'c');
+    EXPECT_EQ(m.screen().at(38, 22).ch, 'C');
+    EXPECT_FALSE(m.screen().cursor_visible());  // the menu returns with the cursor hidden
+    EXPECT_EQ(m.speaker(), (std::vector<sim::ToneEvent>{{0, 1000}, {10, 0}}));
+    EXPECT_EQ(m.time_ms(), 310);
+}
+
+TEST(TitleMenu, ForewordThenBackToTheTitleLeavingHelpModeAlone) {
+    const auto p = play("aAb");
+    EXPECT_EQ(p.g->help_mode, 0);
+    const auto& stops = p.m->stops();
+    ASSERT_GE(stops.size(), 5u);
+    // title, foreword footer, title, foreword footer, title, then the story.
+    EXPECT_EQ(stops[0].why, Read::Title);
+    EXPECT_EQ(stops[1].why, Read::Footer);
+    EXPECT_EQ(stops[2].screen.text(), stops[0].screen.text());
+    EXPECT_EQ(stops[3].why, Read::Footer);
+    EXPECT_EQ(stops[4].screen.text(), stops[0].screen.text());
+    const auto c = play("ac");
+    EXPECT_EQ(c.g->help_mode, 1);
+}
+
+TEST(Foreword, LayoutOfItsLines) {
+    const auto p = play("a");
+    const Screen& s = p.m->stops().at(1).screen;
+    EXPECT_EQ(sim::text_rows(s), (std::vector<int>{3, 6, 8, 10, 12, 14, 16, 18, 20, 24}));
+    EXPECT_EQ(s.row_trimmed(3), std::string(26, ' ') + "Vážení občania !!!");
+    EXPECT_EQ(s.row_trimmed(6).substr(0, 3), "   ");
+    // Lengths in screen characters: the line of the author's name, the last
+    // line of the five, and the sign-off starting in column 40.
+    auto length = [&](int row) {
+        int n = 80;
+        while (n > 0 && s.at(n, row).ch == ' ') --n;
+        return n;
+    };
+    EXPECT_EQ(length(6), 65);
+    EXPECT_EQ(length(16), 44);
+    EXPECT_EQ(length(20), 66);
+    for (int c = 1; c < 40; ++c) EXPECT_EQ(s.at(c, 20).ch, ' ');
+    EXPECT_NE(s.at(40, 20).ch, ' ');
+    for (int row : {8, 10, 12, 14, 18}) EXPECT_EQ(s.row_text(row).substr(0, 3), "   ") << row;
+    EXPECT_EQ(s.scrolls(), 0);
+}
+
+TEST(EndGame, WhiteOnBlackClearedExitZero) {
+    // An ordinary game, the first fatal option of the story.
+    const auto p = play("B3");
+    EXPECT_EQ(p.exit_code, 0);
+    expect_all_colours(p.screen(), 15, 0);
+    EXPECT_EQ(p.screen().text(), std::string(24, '\n'));
+    EXPECT_EQ(p.screen().cursor_col(), 1);
+    EXPECT_EQ(p.screen().cursor_row(), 1);
+}
+
+TEST(HelpScreen, TheFramedHelpScreenRowByRow) {
+    sim::SimMachine m("xa");
+    Game g(m);
+    g.con.text_colour(14);
+    g.con.background(1);
+    help_screen(g);
+    const Screen& s = m.stops().at(0).screen;
+    std::vector<std::string> rows(25, runs("*|77 |*"));
+    rows[0] = rows[24] = spaced_stars(40);
+    rows[5] = rows[9] = runs("*|12 |54*|11 |*");
+    rows[6] = rows[8] = runs("*|12 |2*|50 |2*|11 |*");
+    rows[7] = runs("*|11 |4*|6 |3*|10 |P O M O C|10 |3*|7 |4*|10 |*");
+    rows[16] = runs("*|26 |( A )  -  POKRAČOVANIE.|28 |*");
+    rows[18] = runs("*|26 |( B )  -  KONIEC  HRY.|29 |*");
+    rows[21] = runs("*|27 |???|3 |-|43 |*");
+    expect_rows(s, rows);
+    EXPECT_EQ(s.cursor_col(), 38);
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(s.scrolls(), 0);
+    // "x" is ignored; "a" continues, echoed as "A".
+    EXPECT_EQ(g.continue_chosen, 1);
+    EXPECT_EQ(g.last_key, 'a');
+    EXPECT_EQ(m.screen().at(38, 22).ch, 'A');
+    EXPECT_FALSE(m.screen().cursor_visible());
+    EXPECT_EQ(m.speaker().size(), 2u);  // only the echo's beep
+}
+
+TEST(HelpScreen, BEndsAndOtherKeysAreIgnored) {
+    sim::SimMachine m("\0;1 b"s);
+    Game g(m);
+    g.continue_chosen = 1;
+    help_screen(g);
+    EXPECT_EQ(g.continue_chosen, 0);
+    EXPECT_EQ(m.stops().size(), 5u);
+    EXPECT_EQ(m.screen().at(38, 22).ch, 'B');
+}
+
+// The wrong-key screens, literally.
+const std::vector<std::string> warning_rows = {
+    "",
+    "",
+    "",
+    "   Dávaj si pozor na to, čo píšeš !",
+    "",
+    "",
+    "   Úprimne ťa varujem, môže sa ti to kruto vypomstiť !!!"};
+const std::vector<std::string> forgiveness_rows = {
+    "",
+    "",
+    "",
+    "   Vidím, že si sa nepoučil a moju predchádzajúcu radu si si navzal k srdcu !",
+    "",
+    "",
+    "   Dávam ti ale možnosť, aby si svoju chybu napravil.",
+    "",
+    "",
+    "   Odpros ma !!!",
+    "",
+    "",
+    "      1. Áno. Prosím ponížene o odpustenie, pán počítač.",
+    "",
+    "      2. Nie. Strč sa !"};
+
+void expect_top_rows(const Screen& s, const std::vector<std::string>& rows, int last_row) {
+    for (int r = 1; r <= last_row; ++r) {
+        const std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
+        EXPECT_EQ(s.row_trimmed(r), want) << "row " << r;
+    }
+}
+
+TEST(WrongKey, WarningOnceThenForgivenessThenTwoPardonsThenTheEnd) {
+    // Wrong keys at the first node of the story: x warns, y and z ask for
+    // forgiveness (granted twice), w brings the final screen.
+    const auto q = play("Bxy1z1w");
+    EXPECT_EQ(q.exit_code, 0);
+    const auto& stops = q.m->stops();
+    std::vector<const sim::KeyStop*> forgiveness;
+    for (const auto& s : stops) {
+        if (s.why == Read::Forgiveness) forgiveness.push_back(&s);
+    }
+    ASSERT_EQ(forgiveness.size(), 2u);
+    for (const auto* f : forgiveness) {
+        expect_top_rows(f->screen, forgiveness_rows, 21);
+        EXPECT_EQ(f->screen.row_trimmed(22), "        ??? -");
+        EXPECT_EQ(f->screen.cursor_col(), 15);
+    }
+    // The warning came once, right after the first wrong key.
+    int warnings = 0;
+    for (const auto& s : stops)
+        if (s.screen.row_trimmed(4) == warning_rows[3]) {
+            ++warnings;
+            expect_top_rows(s.screen, warning_rows, 23);
+        }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(q.g->pardon_count, 2);
+    EXPECT_EQ(q.g->wrong_key_count, 2);
+    expect_all_colours(q.screen(), 15, 0);
+}
+
+TEST(WrongKey, PardonScreenAndItsCounters) {
+    const auto p = play("Bxy1");
+    ASSERT_TRUE(p.ran_out);
+    EXPECT_EQ(p.g->wrong_key_count, 1);
+    EXPECT_EQ(p.g->pardon_count, 1);
+    EXPECT_EQ(p.g->last_key, ' ');  // the pardon's footer, not the answer "1"
+    bool pardon_seen = false;
+    for (const auto& s : p.m->stops())
+        if (s.screen.row_trimmed(4) == "      Odpúšťam ti !") {
+            pardon_seen = true;
+            EXPECT_EQ(sim::text_rows(s.screen), (std::vector<int>{4, 24}));
+        }
+    EXPECT_TRUE(pardon_seen);
+    // Back at the node, after the pardon: the node's screen again.
+    EXPECT_EQ(p.last_node(), "scene_street_choice");
+    EXPECT_EQ(p.count_scene("scene_street_choice"), 3);
+}
+
+TEST(WrongKey, AnyAnswerButOneEndsTheGameAfterItsEcho) {
+    for (const std::string& answer : {"2"s, "x"s, "9"s, "\0H"s, "1"s}) {
+        const auto p = play("Bxy" + answer + "q");
+        const auto& stops = p.m->stops();
+        const auto it = std::find_if(stops.begin(), stops.end(),
+                                     [](const auto& s) { return s.why == Read::Forgiveness; });
+        ASSERT_NE(it, stops.end());
+        if (answer == "1") {
+            EXPECT_TRUE(p.ran_out);
+            continue;
+        }
+        EXPECT_EQ(p.exit_code, 0) << answer;
+        expect_all_colours(p.screen(), 15, 0);
+        EXPECT_EQ(p.g->last_key, 'y');  // the answer never becomes the last key
+    }
+}
+
+TEST(WrongKey, TheFinalScreenStandsFor3500ms) {
+    sim::SimMachine m;
+    m.keep_presents = true;
+    Game g(m);
+    g.pardon_count = 2;
+    g.wrong_key_count = 1;
+    try {
+        wrong_key(g);
+        FAIL();
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    ASSERT_GE(m.presents.size(), 2u);
+    const Screen& shown = m.presents.front().screen;
+    EXPECT_EQ(sim::text_rows(shown), (std::vector<int>{4}));
+    EXPECT_EQ(shown.row_trimmed(4),
+              "   Už som ti dvakrát odpustil.  Som urazený !   Kašlem ťa !!!");
+    EXPECT_EQ(m.presents.back().at_ms - m.presents.front().at_ms, 3500);
+    expect_all_colours(m.screen(), 15, 0);
+    EXPECT_EQ(m.screen().text(), std::string(24, '\n'));
+}
+
+}  // namespace
+}  // namespace dormak
