@@ -3,28 +3,230 @@
 
 namespace dormak {
 
-// ---- scenes (draft screens until the text is written) ----
+// ---- scenes ----
 
-void scene_destinations(Game& g) { draft_scene(g, "scene_destinations", true); }
-void scene_present_to_present(Game& g) { draft_scene(g, "scene_present_to_present", true); }
-void scene_deepest_past(Game& g) { draft_scene(g, "scene_deepest_past", true); }
-void scene_lucky_again(Game& g) { draft_scene(g, "scene_lucky_again", false); }
-void scene_luck_flew_off(Game& g) { draft_scene(g, "scene_luck_flew_off", false); }
-void scene_no_need_to_guess(Game& g) { draft_scene(g, "scene_no_need_to_guess", false); }
-void scene_big_bang(Game& g) { draft_scene(g, "scene_big_bang", false); }
-void scene_back_in_present(Game& g) { draft_scene(g, "scene_back_in_present", true); }
-void scene_wrong_guess(Game& g) { draft_scene(g, "scene_wrong_guess", false); }
-void scene_wrong_guess_ha(Game& g) { draft_scene(g, "scene_wrong_guess_ha", false); }
-void scene_wrong_guess_hahaha(Game& g) { draft_scene(g, "scene_wrong_guess_hahaha", false); }
-void scene_starved_in_booth(Game& g) { draft_scene(g, "scene_starved_in_booth", false); }
-void scene_sent_nowhere(Game& g) { draft_scene(g, "scene_sent_nowhere", false); }
+// The hub of the journey: past, present or future.
+void scene_destinations(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(5);
+    g.con.line("   Tu máš na výber miesta, kam sa môžeš premiestniť :");
+    g.con.new_lines(2);
+    g.con.line("         1. Minulosť.");
+    g.con.new_line();
+    g.con.line("         2. Súčastnosť.");
+    g.con.new_line();
+    g.con.line("         3. Budúcnosť.");
+    g.con.choice_prompt();
+}
+
+void scene_present_to_present(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Nechcem byť hrubý, ale musím ti povedať, že tvoje IQ je 0.");
+    g.con.new_line();
+    g.con.line("   Že to nie je pravda ? Ale nehovor !");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Premiestniť sa zo súčasnosti do súčasnosti je predsa číry nezmysel. Nie si"));
+    g.con.line(Wide("   len dosť neinteligentný, ale máš k tomu ešte aj poriadnu smolu."));
+    g.con.line("   Áno.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Určite si nevedel, že keď sa v tejto telefónnej búdke premiestňuješ tak ako"));
+    g.con.line(Wide("   ty, zo súčasnosti do súčasnosti, stroj času ťa pošle úplne náhodne"));
+    g.con.line("   niekam.");
+    g.con.page_pause();
+
+    g.con.clear();
+    g.con.new_lines(4);
+    g.con.line("   Kam myslíš, že ťa poslal ?");
+    g.con.new_lines(2);
+    g.con.line("      1. Do strašne, strašne ďalekej minulosti.");
+    g.con.new_line();
+    g.con.line("      2. Do budúcnosti.");
+    g.con.new_line();
+    g.con.line("      3. Nikam, lebo je pokazený.");
+    g.con.choice_prompt();
+}
+
+// Opens with the narrator's answer to the guess of the distant past.
+void scene_deepest_past(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Som dojatý.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Uznávam, že tvoje IQ je aspoň 0.01, ale stále si myslím, že si to nevedel."));
+    g.con.line("   Len si to uhádol a, ako sa hovorí,");
+    g.con.new_line();
+    g.con.line("   sprostý má šťastie. Vyšlo ti to len náhodou.");
+    g.con.new_lines(2);
+    g.con.line(Wide("   Chceš byť premiestnený do úplne najhlbšej minulosti ?"));
+    g.con.new_line();
+    g.con.line("      1. Áno.");
+    g.con.new_line();
+    g.con.line("      2. Nie.");
+    g.con.new_line();
+    g.con.line("      3. Musím hádať ?");
+    g.con.choice_prompt();
+}
+
+void scene_lucky_again(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Zase si mal šťastie.");
+    g.con.new_line();
+    g.con.line("   Uhádol si.");
+    g.con.page_pause();
+}
+
+void scene_luck_flew_off(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Neuhádol si.");
+    g.con.new_line();
+    g.con.line(Wide("   Aspoň vidíš, že šťastie nie je ako mucha, ktorá bude na tom istom volovi"));
+    g.con.line("   sedieť naveky.");
+    g.con.new_line();
+    g.con.line("   Práve ti odletelo.");
+    g.con.page_pause();
+}
+
+void scene_no_need_to_guess(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Nemusíš.");
+    g.con.new_line();
+    g.con.line("   Stroj času ťa premiestni aj tak.");
+    g.con.new_line();
+    g.con.line("   Kam ?");
+    g.con.new_line();
+    g.con.line("   Skús na to použiť svoj malý mozoček, ak chceš.");
+    g.con.page_pause();
+}
+
+// Whichever answer was given, the trip ends at the birth of the universe.
+void scene_big_bang(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line(
+        Wide("   V týchto zlomkoch sekundy mizneš a rozplývaš sa vo svetle, o chvíľu sa znova"));
+    g.con.line("   objavíš a kde si ?");
+    g.con.new_line();
+    g.con.line("   Čo sa to s tebou deje ?");
+    g.con.new_line();
+    g.con.line(Wide("   Toto som nečakal ani ja. Vieš, kde si, alebo skôr kde si bol, kým si bol"));
+    g.con.line("   ešte celý ?");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Niet sa čomu čudovať. Pred chvíľou totiž vznikol vesmír a ty si stál priamo"));
+    g.con.line(
+        Wide("   vo veľkom tresku. Rozpadol si sa na fotóny, neutrína a chemické prvky, ktoré"));
+    g.con.line(
+        Wide("   sa ďalej štiepili a rozlietali obrovským priestorom, vtedy ešte vôbec nie"));
+    g.con.line("   medzihviezdnym.");
+    g.con.new_line();
+    g.con.line("   Stal si sa prvou obeťou vesmíru. Zbohom !");
+    g.con.page_pause();
+}
+
+// Opens with the narrator's answer to the guess of the future. No question:
+// the options speak for themselves.
+void scene_back_in_present(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Dnes ti to nevyšlo, možno nabudúce.");
+    g.con.new_line();
+    g.con.line("   Stroj času ťa poslal do minulosti.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Našťastie sa prejavil tvoj skrytý technický talent a po malej oprave časového"));
+    g.con.line("   zariadenia si sa premiestnil späť do súčasnosti.");
+    g.con.new_lines(2);
+    g.con.line("      1. Ideš domov.");
+    g.con.new_line();
+    g.con.line("      2. Dáš si niečo pod zub.");
+    g.con.new_line();
+    g.con.line("      3. Cestuješ na Sibír.");
+    g.con.choice_prompt();
+}
+
+void scene_wrong_guess(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(3);
+    g.con.line("   Neuhádol si.");
+    g.con.page_pause();
+}
+
+void scene_wrong_guess_ha(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(3);
+    g.con.line("   Ha ! Neuhádol si.");
+    g.con.page_pause();
+}
+
+void scene_wrong_guess_hahaha(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(3);
+    g.con.line("   Ha ! Ha ! Ha ! Neuhádol si.");
+    g.con.page_pause();
+}
+
+void scene_starved_in_booth(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Stroj času sa pri príchode do súčasnosti pokazil.");
+    g.con.new_line();
+    g.con.line("   Dvere sa nedali otvoriť.");
+    g.con.new_line();
+    g.con.line("   Pekná situácia, čo ?");
+    g.con.new_line();
+    g.con.line("   Škoda, dvere sa ti vyraziť nepodarilo.");
+    g.con.new_line();
+    g.con.line(Wide("   Umrel si od hladu s pohľadom upretým na výklad plný potravín a mäsových"));
+    g.con.line("   výrobkov, pred ktorým si sa aj s búdkou objavil.");
+    g.con.page_pause();
+}
+
+// "Nikam neposlal" would mean it sent you nowhere at all; this one sends you
+// to a place called Nowhere.
+void scene_sent_nowhere(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Si ty ale šibal, lenže to ti nepomôže.");
+    g.con.new_line();
+    g.con.line("   Stroj je síce pokazený, ale namiesto toho, aby ťa nikam neposlal,");
+    g.con.new_line();
+    g.con.line("   poslal ťa, ako si chcel, do Nikam.");
+    g.con.new_line();
+    g.con.line("   Teraz si nikde, a preto ani neexistuješ.");
+    g.con.new_line();
+    g.con.line("   A keďže neexistuješ, nemôžeš už ďalej hrať túto hru.");
+    g.con.new_lines(2);
+    g.con.line("   Ahoj !!!");
+    g.con.page_pause();
+}
 
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
 
 // The hub: its re-entry point clears the tried flags, and so does each option.
-const Node destinations{"scene_destinations", scene_destinations,
+const Node destinations{"scene_destinations",
+                        scene_destinations,
                         {
                             [](Game& g) {
                                 clear_tried_flags(g);
@@ -42,7 +244,8 @@ const Node destinations{"scene_destinations", scene_destinations,
                         {},
                         true};
 
-const Node present_to_present{"scene_present_to_present", scene_present_to_present,
+const Node present_to_present{"scene_present_to_present",
+                              scene_present_to_present,
                               {
                                   [](Game& g) { return enter_inner(g, deepest_past); },
                                   [](Game& g) { return enter_inner(g, back_in_present); },
@@ -53,7 +256,8 @@ const Node present_to_present{"scene_present_to_present", scene_present_to_prese
                               },
                               {Tracking::Tracked, &destinations}};
 
-const Node deepest_past{"scene_deepest_past", scene_deepest_past,
+const Node deepest_past{"scene_deepest_past",
+                        scene_deepest_past,
                         {
                             [](Game& g) {
                                 scene_lucky_again(g);
@@ -73,7 +277,8 @@ const Node deepest_past{"scene_deepest_past", scene_deepest_past,
                         },
                         {Tracking::Inner, &present_to_present}};
 
-const Node back_in_present{"scene_back_in_present", scene_back_in_present,
+const Node back_in_present{"scene_back_in_present",
+                           scene_back_in_present,
                            {
                                [](Game& g) {
                                    scene_wrong_guess(g);
