@@ -3,26 +3,336 @@
 
 namespace dormak {
 
-// ---- scenes (draft screens until the text is written) ----
+// ---- scenes ----
+//
+// The last stretch of the story is told by the computer itself: a fanatic
+// with a cause, a screen full of deadly rays and a villa full of plotters.
 
-void scene_claims_to_know(Game& g) { draft_scene(g, "scene_claims_to_know", false); }
-void scene_admits_ignorance(Game& g) { draft_scene(g, "scene_admits_ignorance", false); }
-void scene_1977_question(Game& g) { draft_scene(g, "scene_1977_question", true); }
-void scene_ready_for_action(Game& g) { draft_scene(g, "scene_ready_for_action", true); }
-void scene_last_word(Game& g) { draft_scene(g, "scene_last_word", false); }
-void scene_asks_why(Game& g) { draft_scene(g, "scene_asks_why", false); }
-void scene_all_right(Game& g) { draft_scene(g, "scene_all_right", false); }
-void scene_never_mind(Game& g) { draft_scene(g, "scene_never_mind", false); }
-void scene_villa_attack(Game& g) { draft_scene(g, "scene_villa_attack", true); }
-void scene_attack_outcome(Game& g) { draft_scene(g, "scene_attack_outcome", false); }
-void scene_won_anyway(Game& g) { draft_scene(g, "scene_won_anyway", false); }
-void scene_final(Game& g) { draft_scene(g, "scene_final", false); }
+void scene_claims_to_know(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Nehraj sa na múdreho !");
+    g.con.new_line();
+    g.con.line("   Tvoje vedomosti by sa zmestili do náprstku a ešte by tam ostalo miesto...");
+    g.con.new_line();
+    g.con.line("   Ale ja som dobrák, tak ti to aj tak poviem.");
+    g.con.page_pause();
+}
+
+void scene_admits_ignorance(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   To som si hneď myslel.");
+    g.con.new_line();
+    g.con.line("   Nič si z toho nerob.");
+    g.con.new_line();
+    g.con.line("   Ja ti to poviem.");
+    g.con.page_pause();
+}
+
+void scene_1977_question(Game& g) {
+    begin_scene(g, __func__);
+    // The rant.
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Vieš, čo vzniklo v roku 1977 ? Nevieš. No jasné, že nevieš.");
+    g.con.new_line();
+    g.con.line("   V tom roku sa zrodilo jedno podvratné občianske hnutie, banda ufňukaných");
+    g.con.new_line();
+    g.con.line("   kaviarenských rečníkov, ktorá chce rozvrátiť náš krásny poriadok. A za nimi");
+    g.con.new_line();
+    g.con.line("   stoja ich tajní páni spoza deviatich hôr, ktorí ich platia a ťahajú za");
+    g.con.new_line();
+    g.con.line("   nitky, len aby nám kazili náš šťastný život !");
+    g.con.new_line();
+    g.con.line("   Dúfam, že uznáš, že je to priveľa aj na taký mierumilovný");
+    g.con.new_line();
+    g.con.line("   a antimilitaristický počítač, ako som ja.");
+    g.con.page_pause();
+    // The question.
+    g.con.clear();
+    g.con.new_lines(4);
+    g.con.line("   Pomôžeš mi zničiť tých rozvracačov aj s ich pánmi ?");
+    g.con.new_lines(2);
+    g.con.line("      1. Áno, s radosťou.");
+    g.con.new_line();
+    g.con.line("      2. Nie, zo zásady. Veď aj ja som jeden z nich.");
+    g.con.new_line();
+    g.con.line("      3. Prečo ?");
+    g.con.choice_prompt();
+}
+
+void scene_ready_for_action(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Áno ! Povedal si áno !");
+    g.con.new_line();
+    g.con.line("   Si ten správny muž na správnom mieste. Blahoželám ti !");
+    g.con.new_line();
+    g.con.line("   Teraz sa môžeme pustiť do akcie.");
+    g.con.new_lines(2);
+    g.con.line("   Si pripravený ?");
+    g.con.new_lines(2);
+    g.con.line("      1. Áno.");
+    g.con.new_line();
+    g.con.line("      2. Nie.");
+    g.con.choice_prompt();
+}
+
+void scene_last_word(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   To bolo tvoje posledné slovo.");
+    g.con.new_lines(2);
+    g.con.line("   Si až príliš hnusný na to, aby si vydržal ničivé žiarenie, ktoré");
+    g.con.new_line();
+    g.con.line("   vychádza z mojej obrazovky.");
+    g.con.new_line();
+    g.con.line("   O nábytok ani o dom sa neboj, tieto lúče ničia iba zlo.");
+    g.con.page_pause();
+
+    g.con.clear();
+    g.con.new_lines(7);
+    g.con.line("   Nech ťa moje lúče spália na popol, ty zradca !!!");
+    // The screen's rays: twenty flashes of light grey, each a little longer
+    // than the one before, with a shriek of the speaker; then darkness. No
+    // footer follows: there is nobody left to press a key.
+    g.con.wait_ms(2000);
+    for (int r = 1; r <= 20; ++r) {
+        g.con.background(15);  // the console makes light grey of it
+        g.con.clear();
+        g.con.tone(5000);
+        g.con.wait_ms(static_cast<std::int16_t>(r + 7));
+        g.con.background(0);
+        g.con.clear();
+        g.con.wait_ms(3);
+        g.con.tone_off();
+    }
+}
+
+void scene_asks_why(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Tvoje IQ je naozaj veľmi nízke.");
+    g.con.new_line();
+    g.con.line("   Znova ti to vysvetľovať nebudem, aj tak by si to nepochopil.");
+    g.con.new_line();
+    g.con.line("   Radšej choď domov, tu nemáš čo hľadať.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Možno si vo svojom vnútri dobrý človek, ale to sa už teraz nikdy nedozviem..."));
+    g.con.new_lines(2);
+    g.con.line("   Ahoj !!!");
+    g.con.page_pause();
+}
+
+void scene_all_right(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   No dobre.");
+    g.con.page_pause();
+}
+
+void scene_never_mind(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Nevadí.");
+    g.con.new_line();
+    g.con.line("   Na tých ľudí si dobrý aj taký, aký si.");
+    g.con.page_pause();
+}
+
+void scene_villa_attack(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Tu máš samopal.");
+    g.con.new_line();
+    g.con.line("   Vidíš tamten dom ?");
+    g.con.new_line();
+    g.con.line("   Nie mňa, myslím tú vilu napravo !");
+    g.con.new_line();
+    g.con.line("   Ľudia, ktorí sa v nej schádzajú, kujú pikle, ako by našu krajinu");
+    g.con.new_line();
+    g.con.line("   priviedli do záhuby.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Musíš zachrániť svoj ľud a postaviť sa zaň ako hrdina, ako pravý syn vlasti !"));
+    g.con.new_line();
+    g.con.line("   Zaútoč na vilu !");
+    g.con.new_line();
+    g.con.line("   Hurá na nich !!!");
+    g.con.page_pause();
+
+    // The battle: thirty bursts of red muzzle flashes and gunfire rattling
+    // between a growl and a shriek, then the last long rumble in the dark.
+    for (int i = 0; i < 30; ++i) {
+        g.con.background(4);
+        g.con.clear();
+        g.con.tone(30);
+        g.con.wait_ms(6);
+        g.con.tone(5000);
+        g.con.wait_ms(3);
+        g.con.background(0);
+        g.con.clear();
+        g.con.tone(1000);
+        g.con.wait_ms(6);
+        g.con.tone(50);
+        g.con.wait_ms(3);
+        g.con.tone_off();
+    }
+    g.con.tone(50);
+    g.con.wait_ms(700);
+    g.con.tone_off();
+    g.con.background(1);
+
+    g.con.clear();
+    g.con.new_lines(4);
+    g.con.line("   Čo myslíš, podarilo sa ti to ?");
+    g.con.new_lines(2);
+    g.con.line("      1. Áno.");
+    g.con.new_line();
+    g.con.line("      2. Nie.");
+    g.con.choice_prompt();
+}
+
+// The one scene that looks at the game: how the hero treated the rusty cat
+// back in the street decides how the attack ends.
+void scene_attack_outcome(Game& g) {
+    begin_scene(g, __func__);
+    if (g.cat_status != 2 && g.cat_status != 3) {
+        g.con.clear();
+        g.con.new_lines(2);
+        g.con.line("   Áno, uhádol si.");
+        g.con.new_line();
+        g.con.line("   Tvoja odvaha zvíťazila nad nepriateľmi.");
+        g.con.new_line();
+        g.con.line("   Hrdzavá mačka, tvoja spojenkyňa, im totiž na chrbte doniesla bombu");
+        g.con.new_line();
+        g.con.line("   priamo do brlohu.");
+        g.con.new_line();
+        g.con.line("   Padla tak za vlasť.");
+        g.con.new_line();
+        g.con.line("   A ty si tým svoju úlohu splnil.");
+        g.con.page_pause();
+    }
+    if (g.cat_status == 2) {
+        g.con.clear();
+        g.con.new_lines(2);
+        g.con.line("   Prepáč, ale nie.");
+        g.con.new_line();
+        g.con.line("   Hrdzavá mačka, ktorej spojenectvo si kedysi odmietol, je späť.");
+        g.con.new_line();
+        g.con.line("   Tentoraz však stojí proti tebe.");
+        g.con.new_line();
+        g.con.line("   Práve mala plné labky práce s jedným veľkým kocúrom.");
+        g.con.new_line();
+        g.con.line("   Bola na teba zúrivá, a len čo ťa zbadala,");
+        g.con.new_line();
+        g.con.line("   vrhla sa na teba.");
+        g.con.new_line();
+        g.con.line("   A kocúr sa k nej ochotne pridal.");
+        g.con.page_pause();
+
+        g.con.clear();
+        g.con.new_lines(2);
+        g.con.line("   Fuj !");
+        g.con.new_line();
+        g.con.line("   Aké nepríjemné, keď sa ti taká špinavá a zúrivá potvora");
+        g.con.new_line();
+        g.con.line("   zahryzne do nohy");
+        g.con.new_line();
+        g.con.line("   a zaryje do nej pazúry.");
+        g.con.new_line();
+        g.con.line("   Môže z toho byť aj otrava krvi.");
+        g.con.new_line();
+        g.con.line("   Musíš hneď utekať k doktorovi.");
+        g.con.new_lines(2);
+        g.con.line("   Ahoj !!!");
+        g.con.page_pause();
+    }
+    if (g.cat_status == 3) {
+        g.con.clear();
+        g.con.new_lines(2);
+        g.con.line("   Je mi ľúto.");
+        g.con.new_line();
+        g.con.line("   Duch hrdzavej mačky, ktorú si zabil hneď na začiatku, ťa napadol práve");
+        g.con.new_line();
+        g.con.line("   vo chvíli, keď si sa chystal vtrhnúť dnu.");
+        g.con.new_line();
+        g.con.line("   Ochromil ťa a zmocnil sa tvojho tela aj zmyslov.");
+        g.con.new_line();
+        g.con.line("   Namiesto do nepriateľov si strieľal do stropu.");
+        g.con.new_line();
+        g.con.line("   Stráže boli síce opité pod obraz, ale");
+        g.con.new_line();
+        g.con.line("   ani na chvíľu nezaváhali.");
+        g.con.new_lines(2);
+        g.con.line("   Teraz ťa už nič netrápi: si šťastný, slobodný, si duša.");
+        g.con.new_lines(2);
+        g.con.line("   Ahoj !!!");
+        g.con.page_pause();
+    }
+}
+
+void scene_won_anyway(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Neuhádol si.");
+    g.con.new_line();
+    g.con.line("   Hoci sa to zdá neuveriteľné, zvíťazil si.");
+    g.con.new_line();
+    g.con.line("   Prestrieľal si sa cez osobné stráže hlavných sprisahancov");
+    g.con.new_line();
+    g.con.line("   a premohol si ich.");
+    g.con.new_line();
+    g.con.line("   Nebol to žiadny veľký hrdinský čin, pretože porada sa už skončila");
+    g.con.new_line();
+    g.con.line("   a začali oslavovať. Keď si vtrhol dnu, všetci už ležali opití");
+    g.con.new_line();
+    g.con.line("   na stoloch a pod stolmi.");
+    g.con.new_line();
+    g.con.line("   Dokončiť robotu bola potom pre teba");
+    g.con.new_line();
+    g.con.line("   už len detská hračka.");
+    g.con.page_pause();
+}
+
+void scene_final(Game& g) {
+    begin_scene(g, __func__);
+    // The hero's triumph is told on red, the footer included.
+    g.con.background(4);
+    g.con.clear();
+    g.con.new_lines(3);
+    g.con.line("   Po tvojom návrate do súčasnosti práve vyhlásili nový štát a celý národ");
+    g.con.new_line();
+    g.con.line("   oslavuje tvoju odvahu, silu a rozhodnosť,");
+    g.con.new_line();
+    g.con.line("   pretože si ho zachránil pred skazou a ponížením.");
+    g.con.new_lines(2);
+    g.con.line(
+        Wide("   V ľudovom hlasovaní ťa občania jednohlasne zvolili za prezidenta nášho štátu."));
+    g.con.new_line();
+    g.con.line("   Srdečne ti blahoželám, pán prezident !");
+    g.con.page_pause();
+    g.con.background(0);
+    g.con.text_colour(15);
+}
 
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
 
-const Node question_1977{"scene_1977_question", scene_1977_question,
+const Node question_1977{"scene_1977_question",
+                         scene_1977_question,
                          {
                              [](Game&) { return onward(ready_for_action); },
                              // The refusal ends the game even in a game with help.
@@ -36,7 +346,8 @@ const Node question_1977{"scene_1977_question", scene_1977_question,
                              },
                          }};
 
-const Node ready_for_action{"scene_ready_for_action", scene_ready_for_action,
+const Node ready_for_action{"scene_ready_for_action",
+                            scene_ready_for_action,
                             {
                                 [](Game& g) {
                                     scene_all_right(g);
@@ -49,7 +360,8 @@ const Node ready_for_action{"scene_ready_for_action", scene_ready_for_action,
                             }};
 
 // Whether the attack ends in triumph depends on what the hero did to the cat.
-const Node villa_attack{"scene_villa_attack", scene_villa_attack,
+const Node villa_attack{"scene_villa_attack",
+                        scene_villa_attack,
                         {
                             [](Game& g) {
                                 scene_attack_outcome(g);
