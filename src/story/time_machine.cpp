@@ -3,24 +3,221 @@
 
 namespace dormak {
 
-// ---- scenes (draft screens until the text is written) ----
+namespace {
 
-void scene_booth_notice(Game& g) { draft_scene(g, "scene_booth_notice", true); }
-void scene_notice_read(Game& g) { draft_scene(g, "scene_notice_read", false); }
-void scene_notice_refused(Game& g) { draft_scene(g, "scene_notice_refused", false); }
-void scene_notice_read_aloud(Game& g) { draft_scene(g, "scene_notice_read_aloud", false); }
-void scene_time_machine(Game& g) { draft_scene(g, "scene_time_machine", true); }
-void scene_proper_guy(Game& g) { draft_scene(g, "scene_proper_guy", false); }
-void scene_coward(Game& g) { draft_scene(g, "scene_coward", true); }
-void scene_forgiven(Game& g) { draft_scene(g, "scene_forgiven", false); }
-void scene_unplugged(Game& g) { draft_scene(g, "scene_unplugged", false); }
-void scene_execution(Game& g) { draft_scene(g, "scene_execution", false); }
+// The narrator counts to three on the count line: a second's pause before
+// each digit, and after it `sound` (a short tick of the speaker).
+template <typename Sound>
+void count_to_three(Game& g, Sound sound) {
+    static constexpr Text digits[] = {"1 ... ", "2 ... ", "3 ... "};
+    for (const Text& d : digits) {
+        g.con.wait_ms(1000);
+        g.con.write(d);
+        sound();
+    }
+}
+
+}  // namespace
+
+// ---- scenes ----
+
+// Inside the booth: no telephone, one switch, and a sheet of notices.
+void scene_booth_notice(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Vôbec nechápeš, na čo je tá vec vlastne dobrá.");
+    g.con.new_line();
+    g.con.line(
+        Wide("   Telefón tu nie je, je tu len jeden veľký vypínač. Keď pozrieš na hodinky,"));
+    g.con.line(Wide("   všimneš si na ľavej stene búdky nalepený papier s nejakými oznamami."));
+    g.con.new_line();
+    g.con.line("   Prečítaš si ich ?");
+    g.con.new_lines(2);
+    g.con.line("      1. Áno.");
+    g.con.new_line();
+    g.con.line("      2. Nie.");
+    g.con.new_line();
+    g.con.line("      3. Rád by som, ale nemám okuliare.");
+    g.con.choice_prompt();
+}
+
+void scene_notice_read(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Robíš dobre.");
+    g.con.new_line();
+    g.con.line("   Aspoň budeš o trochu múdrejší.");
+    g.con.new_lines(2);
+    g.con.line("   Píše sa tam toto:");
+    g.con.page_pause();
+}
+
+// He will not read: five seconds to think, then the count, a tick of the
+// speaker after each digit, and the end.
+void scene_notice_refused(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Nerobíš dobre.");
+    g.con.new_line();
+    g.con.line(Wide("   Možno si dosť bystrý, aby si sám prišiel na to, čo je tam napísané."));
+    g.con.line("   To je tvoja vec.");
+    g.con.new_lines(2);
+    g.con.wait_ms(5000);
+    g.con.line("   No tak, čo je tam napísané ?");
+    g.con.new_lines(2);
+    g.con.wait_ms(1000);
+    g.con.write("   Počítam do TRI :   ");
+    count_to_three(g, [&g] {
+        g.con.tone(1000);
+        g.con.wait_ms(10);
+        g.con.tone_off();
+    });
+    g.con.wait_ms(1000);
+    g.con.new_lines(4);
+    g.con.line("   Ha-ha-ha, nevieš ! Zahynieš !");
+    g.con.new_lines(2);
+    g.con.line("   A to je tvoj koniec. Zbohom !");
+    g.con.page_pause();
+}
+
+void scene_notice_read_aloud(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Dobre.");
+    g.con.new_line();
+    g.con.line("   Aj to sa stáva.");
+    g.con.new_line();
+    g.con.line("   Ja som humanista, nie ako istý pán minister, a preto ťa nezlikvidujem.");
+    g.con.new_lines(2);
+    g.con.line("   Prečítam ti to nahlas:");
+    g.con.page_pause();
+}
+
+// What the notice says: the booth is a time machine.
+void scene_time_machine(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Toto je stroj času.");
+    g.con.new_lines(2);
+    g.con.line(Wide("   Keď si zvolíš nejaké storočie, rok alebo deň, môžeš sa tam presunúť tak,"));
+    g.con.line("   že naň budeš myslieť a stlačíš vypínač.");
+    g.con.new_line();
+    g.con.line("   Tu máš na výber, kam sa presunieš, ale varujem ťa.");
+    g.con.new_line();
+    g.con.line("   Je to nebezpečné !");
+    g.con.new_line();
+    g.con.line("   Máš ešte jednu šancu si to rozmyslieť:");
+    g.con.new_lines(2);
+    g.con.line("      1. Pokračuješ ďalej.");
+    g.con.new_line();
+    g.con.line("      2. Ideš domov.");
+    g.con.choice_prompt();
+}
+
+void scene_proper_guy(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Si správny chlapík, robíš dobre.");
+    g.con.page_pause();
+}
+
+// The coward who wants to go home picks his own punishment.
+void scene_coward(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Si zbabelec !");
+    g.con.new_line();
+    g.con.line("   Môžeš si hovoriť, že máš doma ženu a deti, ale nepomôže ti to.");
+    g.con.new_line();
+    g.con.line("   Tvoja zbabelosť musí byť kruto potrestaná.");
+    g.con.new_lines(2);
+    g.con.line("   Dávam ti však na výber:");
+    g.con.new_lines(2);
+    g.con.line("      1. Ospravedlníš sa a budeš ma prosiť o odpustenie.");
+    g.con.new_line();
+    g.con.line("      2. Nahneváš sa na mňa a vytiahneš ma zo zásuvky.");
+    g.con.new_line();
+    g.con.line("      3. Rozmyslíš si to a chceš pokračovať v hre.");
+    g.con.choice_prompt();
+}
+
+void scene_forgiven(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Odpúšťam ti, ale domov ťa nepustím.");
+    g.con.new_line();
+    g.con.line("   V hre však pokračovať môžeš.");
+    g.con.page_pause();
+}
+
+// Pulled out of the socket, the narrator counts to three and is gone: the
+// count line stays on the screen one second after the last beep, and no key
+// is awaited.
+void scene_unplugged(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   O.K.");
+    g.con.new_line();
+    g.con.line("   Vyhral si, ja som prehral.");
+    g.con.new_line();
+    g.con.line("   Si strašne prefíkaný, ale taký je život.");
+    g.con.new_line();
+    g.con.line("   Dovoľ mi spáchať samovraždu.");
+    g.con.page_pause();
+
+    g.con.clear();
+    g.con.new_lines(5);
+    g.con.line("   Aj bez tvojho dovolenia to urobím.");
+    g.con.new_lines(4);
+    g.con.wait_ms(3000);
+    g.con.write("      Počítam do TRI :   ");
+    count_to_three(g, [&g] { g.con.beep(); });
+    g.con.wait_ms(1000);
+}
+
+// The sentence, a bang, and a tone that falls from 60 Hz to nothing: each
+// step a little lower and a little longer. The speaker cannot make 18 Hz or
+// less, so the last steps are silent.
+void scene_execution(Game& g) {
+    begin_scene(g, __func__);
+    g.con.clear();
+    g.con.new_lines(2);
+    g.con.line("   Ty si si to možno rozmyslel, ale ja nie.");
+    g.con.new_line();
+    g.con.line("   Si odsúdený a poprava bude vykonaná okamžite.");
+    g.con.new_lines(3);
+    g.con.wait_ms(3000);
+    g.con.line("   Bum !!!");
+    g.con.new_lines(2);
+    g.sound_step = 60;
+    for (;;) {
+        g.con.tone(g.sound_step);
+        g.con.wait_ms(static_cast<std::int16_t>(60 - g.sound_step));
+        g.con.tone_off();
+        if (g.sound_step == 1) break;
+        --g.sound_step;
+    }
+    g.con.line("   Poprava je vykonaná, je po tebe.");
+    g.con.new_lines(2);
+    g.con.line("   Ahoj !!!");
+    g.con.page_pause();
+}
 
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
 
-const Node booth_notice{"scene_booth_notice", scene_booth_notice,
+const Node booth_notice{"scene_booth_notice",
+                        scene_booth_notice,
                         {
                             [](Game& g) {
                                 scene_notice_read(g);
@@ -36,7 +233,8 @@ const Node booth_notice{"scene_booth_notice", scene_booth_notice,
                             },
                         }};
 
-const Node time_machine{"scene_time_machine", scene_time_machine,
+const Node time_machine{"scene_time_machine",
+                        scene_time_machine,
                         {
                             [](Game& g) {
                                 scene_proper_guy(g);
@@ -45,7 +243,8 @@ const Node time_machine{"scene_time_machine", scene_time_machine,
                             [](Game&) { return onward(coward); },
                         }};
 
-const Node coward{"scene_coward", scene_coward,
+const Node coward{"scene_coward",
+                  scene_coward,
                   {
                       [](Game& g) {
                           scene_forgiven(g);
