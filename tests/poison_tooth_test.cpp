@@ -1,0 +1,203 @@
+// The old man's poisoned tooth: the screens' layout, the four ends, the
+// tracked return to the old man, and the dramatic pause before he fires.
+#include <gtest/gtest.h>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+
+// From the title screen to the old man's snack: the stranger shot, the cat's
+// alliance accepted, the polite knock, the snack.
+const std::string to_tooth = "1135";
+
+bool help_shown(const Played& p) {
+    for (const auto& s : p.m->stops())
+        if (s.why == Read::Help) return true;
+    return false;
+}
+
+// The key reads made while `scene` was the scene on the screen, in order.
+std::vector<Read> reads_in(const Played& p, const std::string& scene) {
+    std::vector<Read> out;
+    for (const auto& s : p.m->stops())
+        if (s.scene == scene) out.push_back(s.why);
+    return out;
+}
+
+std::vector<Read> repeated(const std::vector<Read>& once, int times) {
+    std::vector<Read> out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), once.begin(), once.end());
+    return out;
+}
+
+// One showing of the node: two narration screens, then the options.
+const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
+
+struct SceneLayout {
+    const char* name;
+    SceneFn scene;
+    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
+    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
+    int farewell_row;                       // on the last screen; 0 for none
+};
+
+TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
+    const SceneLayout table[] = {
+        {"scene_poison_tooth",
+         scene_poison_tooth,
+         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
+         {6, 8, 10, 12},
+         0},
+        {"scene_old_man_fires", scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, 12},
+        {"scene_shared_snack", scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, 20},
+        {"scene_swallowed_tooth", scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, 12},
+        {"scene_waking_up",
+         scene_waking_up,
+         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 5, 8, 24}},
+         {},
+         8},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        const Played p = sim::play_scene(c.scene);
+        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
+        auto screens = sim::stop_screens(p);
+        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());  // the choice screen
+        ASSERT_EQ(screens.size(), c.screens.size());
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
+        const Screen& last = *screens.back();
+        for (std::size_t i = 0; i < c.option_rows.size(); ++i)
+            EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
+                      "      " + std::to_string(i + 1) + ". ");
+        if (c.farewell_row) EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+        EXPECT_EQ(p.screen().scrolls(), 0);
+    }
+}
+
+TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {
+    const struct {
+        char key;
+        const char* reaction;
+        int screens;
+    } table[] = {
+        {'1', "scene_old_man_fires", 1},
+        {'2', "scene_shared_snack", 1},
+        {'3', "scene_swallowed_tooth", 1},
+        {'4', "scene_waking_up", 2},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.reaction);
+        const Played p = play("B" + to_tooth + c.key);
+        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_EQ(p.scenes().back(), c.reaction);
+        EXPECT_EQ(reads_in(p, c.reaction), std::vector<Read>(c.screens, Read::Footer));
+        EXPECT_FALSE(help_shown(p));
+        EXPECT_EQ(reads_in(p, "scene_poison_tooth"), tooth_once);
+    }
+}
+
+TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
+    // Three ends continued with A: each brings back all three screens.
+    Played p = play("C" + to_tooth + "1A2A3A");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
+    EXPECT_EQ(reads_in(p, "scene_poison_tooth"), repeated(tooth_once, 4));
+
+    for (const char answer : {'A', 'B'}) {
+        SCOPED_TRACE(answer);
+        p = play("C" + to_tooth + "1A2A3A4" + answer);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.last_node(), "scene_old_man");
+        EXPECT_EQ(p.count_scene("scene_old_man"), 2);
+        EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
+        EXPECT_EQ(p.scenes().back(), "scene_old_man");
+        // The flags stay set after the return.
+        EXPECT_TRUE(p.g->tried_a && p.g->tried_b && p.g->tried_c && p.g->tried_d);
+    }
+}
+
+TEST(PoisonToothHelp, RepeatedOptionCountsOnce) {
+    const Played p = play("C" + to_tooth + "2A2A1A");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
+    EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
+    EXPECT_EQ(p.count_scene("scene_old_man"), 1);
+    EXPECT_EQ(p.g->tried_a, 1);
+    EXPECT_EQ(p.g->tried_b, 1);
+    EXPECT_EQ(p.g->tried_c, 0);
+    EXPECT_EQ(p.g->tried_d, 0);
+}
+
+TEST(PoisonToothHelp, FirstTryAnsweredBEndsTheGame) {
+    const Played p = play("C" + to_tooth + "3B");
+    EXPECT_EQ(p.exit_code, 0);
+    EXPECT_EQ(p.count_scene("scene_swallowed_tooth"), 1);
+    EXPECT_EQ(p.count_scene("scene_poison_tooth"), 1);
+}
+
+TEST(PoisonToothHelp, SnackAgainAfterTheReturnStartsAfresh) {
+    Played p = play("C" + to_tooth + "1A2A3A4A5");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
+    EXPECT_FALSE(p.g->tried_a || p.g->tried_b || p.g->tried_c || p.g->tried_d);
+    // One end is no longer enough to be sent back: B ends the game.
+    p = play("C" + to_tooth + "1A2A3A4A54B");
+    EXPECT_EQ(p.exit_code, 0);
+}
+
+TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
+    const Played p = play("C" + to_tooth + "1A5");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
+    EXPECT_EQ(p.g->wrong_key_count, 1);
+    EXPECT_EQ(p.g->tried_a, 1);
+    // Two showings before the wrong key's warning (whose footer is read while
+    // the tooth is still the last scene begun), and one after it.
+    std::vector<Read> expected = repeated(tooth_once, 2);
+    expected.push_back(Read::Footer);
+    expected.insert(expected.end(), tooth_once.begin(), tooth_once.end());
+    EXPECT_EQ(reads_in(p, "scene_poison_tooth"), expected);
+}
+
+// The old man takes aim for three seconds with only the first line on the
+// screen; a key typed meanwhile waits and passes the footer.
+TEST(PoisonToothPause, ThreeSecondsWithOnlyTheFirstLine) {
+    sim::SimMachine m("k");
+    m.keep_presents = true;
+    Game g(m);
+    g.con.text_colour(14);
+    g.con.background(1);
+    g.con.clear();
+    scene_old_man_fires(g);
+
+    ASSERT_FALSE(m.presents.empty());
+    const long start = m.presents.front().at_ms;
+    EXPECT_EQ(sim::text_rows(m.presents.front().screen), std::vector<int>{3});
+    // Nothing else reaches the screen until the pause is over.
+    long bang_at = -1;
+    for (const auto& shown : m.presents) {
+        if (!shown.screen.row_blank(6)) {
+            bang_at = shown.at_ms;
+            break;
+        }
+        EXPECT_EQ(sim::text_rows(shown.screen), std::vector<int>{3});
+    }
+    EXPECT_GE(bang_at - start, 3000);
+    EXPECT_LT(bang_at - start, 3100);
+
+    // The key typed before the pause was not read during it: the footer,
+    // the only read, took it after the pause.
+    ASSERT_EQ(m.stops().size(), 1u);
+    EXPECT_EQ(m.stops()[0].why, Read::Footer);
+    EXPECT_GE(m.stops()[0].at_ms - start, 3000);
+    EXPECT_EQ(m.keys_left(), 0u);
+    EXPECT_EQ(g.last_key, 'k');
+}
+
+}  // namespace
+}  // namespace dormak

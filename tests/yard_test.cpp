@@ -1,0 +1,209 @@
+// The courtyard, the burning house and the apple tree: the screens' layout,
+// the roads out, and what help mode does at each of the three nodes.
+#include <gtest/gtest.h>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+
+// From the title screen to the creaking door: the stranger shot, the cat's
+// alliance accepted.
+const std::string to_door = "11";
+
+bool help_shown(const Played& p) {
+    for (const auto& s : p.m->stops())
+        if (s.why == Read::Help) return true;
+    return false;
+}
+
+// The key reads made while `scene` was the scene on the screen, in order.
+std::vector<Read> reads_in(const Played& p, const std::string& scene) {
+    std::vector<Read> out;
+    for (const auto& s : p.m->stops())
+        if (s.scene == scene) out.push_back(s.why);
+    return out;
+}
+
+struct SceneLayout {
+    const char* name;
+    SceneFn scene;
+    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
+    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
+    int farewell_row;                       // 0: the screen does not end the story
+};
+
+TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
+    const SceneLayout table[] = {
+        {"scene_creaking_door",
+         scene_creaking_door,
+         {{3, 5, 8, 11, 13, 15, 17, 19, 22}},
+         {11, 13, 17},
+         0},
+        {"scene_grandma_gunner", scene_grandma_gunner, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, 16},
+        {"scene_burning_house",
+         scene_burning_house,
+         {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {4, 7, 9, 11, 13, 22}},
+         {7, 9, 11, 13},
+         0},
+        {"scene_microwave_booth", scene_microwave_booth, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, 16},
+        {"scene_into_booth", scene_into_booth, {{3, 24}}, {}, 0},
+        {"scene_apple_tree", scene_apple_tree, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}, 0},
+        {"scene_going_home", scene_going_home, {{3, 5, 8, 24}}, {}, 8},
+        {"scene_poisoned_apples", scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, 12},
+        {"scene_apple_grenade", scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, 10},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        const Played p = sim::play_scene(c.scene);
+        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
+        auto screens = sim::stop_screens(p);
+        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());  // the choice screen
+        ASSERT_EQ(screens.size(), c.screens.size());
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
+        const Screen& last = *screens.back();
+        for (std::size_t i = 0; i < c.option_rows.size(); ++i)
+            EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
+                      "      " + std::to_string(i + 1) + ". ");
+        if (c.farewell_row) EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+        EXPECT_EQ(p.screen().scrolls(), 0);
+    }
+    const Played p = sim::play_scene(scene_burning_house);
+    EXPECT_EQ(p.screen().row_trimmed(4), "   Čo urobíš ?");
+}
+
+TEST(YardWalk, OrdinaryGameEndsAtEveryFatalKeyWithoutHelp) {
+    const struct {
+        std::string keys;
+        const char* reaction;
+    } table[] = {
+        {"1", "scene_grandma_gunner"},  {"21", "scene_microwave_booth"},
+        {"24", "scene_going_home"},     {"231", "scene_poisoned_apples"},
+        {"232", "scene_apple_grenade"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("B" + to_door + c.keys);
+        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_EQ(p.count_scene(c.reaction), 1);
+        EXPECT_EQ(p.scenes().back(), c.reaction);
+        EXPECT_EQ(reads_in(p, c.reaction), std::vector<Read>{Read::Footer});
+        EXPECT_FALSE(help_shown(p));
+    }
+}
+
+TEST(YardWalk, BoothLeadsOnToTheNotice) {
+    const Played p = play("B" + to_door + "22");
+    EXPECT_EQ(p.exit_code, -1);
+    EXPECT_EQ(p.count_scene("scene_into_booth"), 1);
+    EXPECT_EQ(p.last_node(), "scene_booth_notice");
+    const auto scenes = p.scenes();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[scenes.size() - 2], "scene_into_booth");
+}
+
+TEST(YardWalk, PoliteKnockLeadsToTheOldMan) {
+    const Played p = play("B" + to_door + "3");
+    EXPECT_EQ(p.last_node(), "scene_old_man");
+    EXPECT_EQ(p.count_scene("scene_burning_house"), 0);
+}
+
+TEST(YardHelp, GrandmaContinuesAtTheDoorWhoseOptionsStillWork) {
+    const Played p = play("C" + to_door + "1A2");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.count_scene("scene_creaking_door"), 2);
+    EXPECT_EQ(p.last_node(), "scene_burning_house");
+}
+
+TEST(YardHelp, GoingHomeContinuesWithBothScreensOfTheHouseOrEnds) {
+    Played p = play("C" + to_door + "24A");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_burning_house");
+    EXPECT_EQ(reads_in(p, "scene_burning_house"),
+              (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
+
+    p = play("C" + to_door + "24B");
+    EXPECT_EQ(p.exit_code, 0);
+    EXPECT_EQ(p.count_scene("scene_burning_house"), 1);
+}
+
+TEST(YardHelp, AppleTreeReturnsToTheHouseOnceBothApplesAreTried) {
+    // The same option twice counts once: still at the tree.
+    Played p = play("C" + to_door + "231A1A");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_apple_tree");
+    EXPECT_EQ(p.count_scene("scene_apple_tree"), 3);
+    EXPECT_EQ(p.g->tried_a, 1);
+    EXPECT_EQ(p.g->tried_b, 0);
+
+    // The second apple sends the player back, even on B, to both screens of
+    // the house, and the flags stay set.
+    p = play("C" + to_door + "231A1A2B");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_burning_house");
+    EXPECT_EQ(reads_in(p, "scene_burning_house"),
+              (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
+    EXPECT_EQ(p.g->tried_a, 1);
+    EXPECT_EQ(p.g->tried_b, 1);
+}
+
+TEST(YardHelp, FirstAppleAnsweredBEndsTheGame) {
+    const Played p = play("C" + to_door + "231B");
+    EXPECT_EQ(p.exit_code, 0);
+    EXPECT_EQ(p.count_scene("scene_poisoned_apples"), 1);
+}
+
+TEST(YardHelp, ShootingUpTheGardenAgainClearsTheApples) {
+    Played p = play("C" + to_door + "232A1A3");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_apple_tree");
+    EXPECT_EQ(p.g->tried_a, 0);
+    EXPECT_EQ(p.g->tried_b, 0);
+    // One apple no longer sends the player back: B ends the game.
+    p = play("C" + to_door + "232A1A31B");
+    EXPECT_EQ(p.exit_code, 0);
+}
+
+TEST(YardWrongKey, EachNodeShowsItsWholeSceneAgain) {
+    const std::vector<int> house_narration = {3, 5, 7, 9, 11, 13, 15, 17, 19, 24};
+    const struct {
+        std::string keys;  // after the title letter and the street
+        const char* node;
+        bool narration_first;  // the node's scene begins with a narration screen
+    } table[] = {
+        {"4", "scene_creaking_door", false}, {"5", "scene_creaking_door", false},
+        {"25", "scene_burning_house", true}, {"20", "scene_burning_house", true},
+        {"2a", "scene_burning_house", true}, {"233", "scene_apple_tree", false},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("B" + to_door + c.keys);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.last_node(), c.node);
+        EXPECT_EQ(p.count_scene(c.node), 2);
+        EXPECT_EQ(p.g->wrong_key_count, 1);
+        const auto& stops = p.m->stops();
+        ASSERT_GE(stops.size(), 2u);
+        EXPECT_EQ(stops.back().why, Read::Choice);
+        if (c.narration_first) {
+            const auto& before = stops[stops.size() - 2];
+            EXPECT_EQ(before.why, Read::Footer);
+            EXPECT_EQ(sim::text_rows(before.screen), house_narration);
+        }
+    }
+}
+
+TEST(YardWrongKey, AppleTreeKeepsItsFlags) {
+    const Played p = play("C" + to_door + "231A3");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_apple_tree");
+    EXPECT_EQ(p.g->tried_a, 1);
+    EXPECT_EQ(p.g->tried_b, 0);
+}
+
+}  // namespace
+}  // namespace dormak
