@@ -1,5 +1,6 @@
 // The shell's own screens: the framed title menu with its foreword, the framed
 // help screen, and the narrator's answers to keys that are no option.
+#include <array>
 #include <string>
 
 #include "shell/game.hpp"
@@ -30,7 +31,7 @@ std::string empty_frame() {
 
 // The box of asterisks around a title, as rows 6 to 10 of both framed screens
 // have it; row 8 carries the title between its three-asterisk walls.
-void logo_rows(std::string rows[], int first, const std::string& middle) {
+void logo_rows(std::array<std::string, 26>& rows, int first, const std::string& middle) {
     rows[first] = framed(spaces(12) + stars(54) + spaces(11));
     rows[first + 1] = framed(spaces(12) + "**" + spaces(50) + "**" + spaces(11));
     rows[first + 2] = framed(spaces(11) + "****" + spaces(6) + "***" + middle + "***" + spaces(7) +
@@ -39,13 +40,18 @@ void logo_rows(std::string rows[], int first, const std::string& middle) {
     rows[first + 4] = rows[first];
 }
 
+// The author credit of the title screen: a made-up name, 14 characters.
+constexpr const char* author_credit = "Ferdiš  Kvapka";
+
+using FramedRows = std::array<std::string, 26>;  // [1] to [25], in the code page
+
 // Writes 25 rows of 79 characters, rows 1-24 each ending its line and row 25
 // without, so nothing wraps and nothing scrolls; then the "???" prompt inside
 // the frame on row 22, the cursor left in column 38.
-void draw_framed(Game& g, const std::string (&rows)[26]) {
+void draw_framed(Game& g, const FramedRows& rows) {
     g.con.clear();
     for (int r = 1; r <= 25; ++r) {
-        g.con.screen().write(to_kamenicky(rows[r]));
+        g.con.screen().write(rows[r]);
         if (r < 25) g.con.new_line();
     }
     g.con.move_to(1, 22);
@@ -69,13 +75,8 @@ char read_menu_letter(Game& g, Read why, std::string_view letters) {
     }
 }
 
-// The author credit of the title screen: a made-up name, 14 characters.
-constexpr const char* author_credit = "Ferdiš  Kvapka";
-
-}  // namespace
-
-void title_menu(Game& g) {
-    std::string rows[26];
+FramedRows title_rows() {
+    FramedRows rows;
     for (int r = 2; r <= 24; ++r) rows[r] = empty_frame();
     rows[1] = spaced_stars(13) + spaces(3) + "VYROBIL" + spaces(2) + author_credit + spaces(3) +
               spaced_stars(13);
@@ -86,6 +87,25 @@ void title_menu(Game& g) {
     rows[17] = framed(spaces(26) + "( B )  -  HRA OBYČAJNÁ." + spaces(28));
     rows[19] = framed(spaces(26) + "( C )  -  HRA S POMOCOU." + spaces(27));
     rows[25] = spaced_stars(40);
+    for (auto& row : rows) row = to_kamenicky(row);
+    return rows;
+}
+
+FramedRows help_rows() {
+    FramedRows rows;
+    for (int r = 2; r <= 24; ++r) rows[r] = empty_frame();
+    rows[1] = rows[25] = spaced_stars(40);
+    logo_rows(rows, 6, spaces(10) + "P O M O C" + spaces(10));
+    rows[17] = framed(spaces(26) + "( A )  -  POKRAČOVANIE." + spaces(28));
+    rows[19] = framed(spaces(26) + "( B )  -  KONIEC  HRY." + spaces(29));
+    for (auto& row : rows) row = to_kamenicky(row);
+    return rows;
+}
+
+}  // namespace
+
+void title_menu(Game& g) {
+    static const FramedRows rows = title_rows();
     for (;;) {
         draw_framed(g, rows);
         switch (read_menu_letter(g, Read::Title, "ABC")) {
@@ -122,12 +142,7 @@ void show_foreword(Game& g) {
 }
 
 void help_screen(Game& g) {
-    std::string rows[26];
-    for (int r = 2; r <= 24; ++r) rows[r] = empty_frame();
-    rows[1] = rows[25] = spaced_stars(40);
-    logo_rows(rows, 6, spaces(10) + "P O M O C" + spaces(10));
-    rows[17] = framed(spaces(26) + "( A )  -  POKRAČOVANIE." + spaces(28));
-    rows[19] = framed(spaces(26) + "( B )  -  KONIEC  HRY." + spaces(29));
+    static const FramedRows rows = help_rows();
     draw_framed(g, rows);
     g.continue_chosen = read_menu_letter(g, Read::Help, "AB") == 'A' ? 1 : 0;
 }

@@ -51,7 +51,8 @@ void SimMachine::idle() {
 
 void SimMachine::note(Note n, const char* name) {
     if (n == Note::Scene && name) scene_ = name;
-    notes_.push_back({t_ms_, n, name ? name : ""});
+    if (on_note) on_note(*this, n, name);
+    if (keep_notes) notes_.push_back({t_ms_, n, name ? name : ""});
 }
 
 std::vector<std::string> SimMachine::scenes() const {

@@ -72,6 +72,10 @@ class SimMachine : public Machine {
     bool auto_footers = false;
     // Called at every key read before a key is taken; may type more keys.
     std::function<void(SimMachine&, Read)> on_read;
+    // Called at every note the game gives, as it gives it.
+    std::function<void(SimMachine&, Note, const char*)> on_note;
+    // When false, notes are passed to on_note but not kept.
+    bool keep_notes = true;
     // Every present(), with the time, when keep_presents is set.
     struct Presented {
         long at_ms;
