@@ -1,0 +1,84 @@
+// One whole game on the simulated machine, from the title screen to the
+// final scene: the road a player who does everything right walks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+// Is `part` found in `whole` in this order (other names may stand between)?
+bool in_order(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+    auto it = whole.begin();
+    for (const auto& name : part) {
+        it = std::find(it, whole.end(), name);
+        if (it == whole.end()) return false;
+        ++it;
+    }
+    return true;
+}
+
+TEST(WholeGame, FromTheTitleScreenToThePresidency) {
+    // C: a game with help. The street: shoot the stranger, accept the cat.
+    // The courtyard: through the creaking door. Storm the burning house and
+    // into the booth. Read the notice, start the time machine. The past, the
+    // year 1977, "I know". Help the computer, ready, storm the villa, "yes".
+    const sim::Played p = sim::play(
+        "C"
+        "11"
+        "22"
+        "11"
+        "13"
+        "1"
+        "111");
+    ASSERT_FALSE(p.ran_out) << "stopped at " << p.last_node();
+    EXPECT_EQ(p.exit_code, 0);
+
+    EXPECT_EQ(p.nodes(),
+              (std::vector<std::string>{
+                  "scene_street_choice", "scene_cat_alliance", "scene_creaking_door",
+                  "scene_burning_house", "scene_booth_notice", "scene_time_machine",
+                  "scene_destinations", "scene_history_year", "scene_year_1977",
+                  "scene_1977_question", "scene_ready_for_action", "scene_villa_attack"}));
+
+    const auto scenes = p.scenes();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.front(), "scene_rainy_street");
+    EXPECT_TRUE(in_order(scenes, {"scene_rainy_street", "scene_street_choice", "scene_cat_alliance",
+                                  "scene_creaking_door", "scene_burning_house",
+                                  "scene_booth_notice", "scene_time_machine", "scene_destinations",
+                                  "scene_history_year", "scene_year_1977"}));
+    // From 1977 on, exactly these scenes and no other.
+    const auto from_1977 = std::find(scenes.begin(), scenes.end(), "scene_year_1977");
+    EXPECT_EQ(
+        std::vector<std::string>(from_1977, scenes.end()),
+        (std::vector<std::string>{"scene_year_1977", "scene_claims_to_know", "scene_1977_question",
+                                  "scene_ready_for_action", "scene_all_right", "scene_villa_attack",
+                                  "scene_attack_outcome", "scene_final"}));
+
+    EXPECT_EQ(p.g->cat_status, 1);
+    EXPECT_EQ(p.g->help_mode, 1);
+    for (const auto& st : p.m->stops()) EXPECT_NE(st.why, Read::Help) << st.scene;
+
+    // The last key is the final scene's footer, on red; then white on black.
+    const sim::KeyStop& last = p.m->stops().back();
+    EXPECT_EQ(last.scene, "scene_final");
+    EXPECT_EQ(last.why, Read::Footer);
+    EXPECT_EQ(last.screen.at(1, 1).bg, 4);
+    EXPECT_EQ(last.screen.at(80, 25).bg, 4);
+    const Screen& end = p.screen();
+    EXPECT_EQ(end.text(), std::string(24, '\n'));
+    for (int r = 1; r <= Screen::rows; ++r)
+        for (int c = 1; c <= Screen::cols; ++c) {
+            ASSERT_EQ(end.at(c, r).fg, 15);
+            ASSERT_EQ(end.at(c, r).bg, 0);
+        }
+    EXPECT_EQ(end.cursor_col(), 1);
+    EXPECT_EQ(end.cursor_row(), 1);
+    EXPECT_EQ(end.scrolls(), 0);
+}
+
+}  // namespace
+}  // namespace dormak
