@@ -1,0 +1,440 @@
+// The street: the layout of its screens, every way out of it into the yard,
+// its fatal endings, the help-mode returns of its two tracked nodes, the
+// screens a wrong key brings back, and the pause before the narrator relents
+// over the shot cat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+using Strings = std::vector<std::string>;
+
+// ---------------------------------------------------------------- layout
+
+// A text that must stand on a row: the whole row (trailing spaces dropped),
+// or only its beginning (an option's indentation and number).
+struct RowText {
+    int screen;  // 0-based
+    int row;
+    const char* text;
+    bool prefix = false;
+};
+
+// A line whose length in characters the layout depends on.
+struct RowLength {
+    int screen;
+    int row;
+    int length;
+};
+
+struct Layout {
+    const char* name;
+    SceneFn scene;
+    bool choice;                         // the last screen ends with the option prompt
+    std::vector<std::vector<int>> rows;  // text rows of each screen, footer/prompt aside
+    std::vector<RowLength> lengths = {};
+    std::vector<RowText> texts = {};
+};
+
+// Characters on a row up to its last one that is not a space.
+int row_length(const Screen& s, int row) {
+    for (int col = Screen::cols; col >= 1; --col)
+        if (s.at(col, row).ch != ' ') return col;
+    return 0;
+}
+
+const RowText ahoj(int screen, int row) {
+    return {screen, row, "   Ahoj !!!"};
+}
+
+const Layout layouts[] = {
+    {"rainy_street",
+     scene_rainy_street,
+     false,
+     {{3, 5, 7, 9, 11, 13, 16, 18}, {3, 5, 7, 9}, {3}},
+     {{1, 3, 65}, {1, 5, 49}, {1, 7, 43}, {1, 9, 34}}},
+    {"street_choice",
+     scene_street_choice,
+     true,
+     {{4, 8, 10, 12, 14, 16}},
+     {},
+     {{0, 4, "   Čo urobíš ?"},
+      {0, 8, "        1. ", true},
+      {0, 10, "        2. ", true},
+      {0, 12, "        3. ", true},
+      {0, 14, "        4. ", true},
+      {0, 16, "        5. ", true}}},
+    {"cat_alliance",
+     scene_cat_alliance,
+     true,
+     {{5, 7, 10, 13, 15, 17}},
+     {},
+     {{0, 10, "        Prijmeš ho ?"},
+      {0, 13, "           1. Áno."},
+      {0, 15, "           2. Nie."},
+      {0, 17, "           3. ", true}}},
+    {"new_friend", scene_new_friend, false, {{3}}},
+    {"cat_offended", scene_cat_offended, false, {{3}}},
+    {"cat_shot", scene_cat_shot, false, {{3, 5, 8, 10}}, {}, {{0, 8, "   Ale no !!!"}}},
+    {"enter_yard", scene_enter_yard, false, {{3, 5}}},
+    {"hurt_leg",
+     scene_hurt_leg,
+     true,
+     {{3, 5, 9, 11, 13}},
+     {{0, 3, 59}},
+     {{0, 3, "   Dopadol  si   ", true},
+      {0, 9, "      1. ", true},
+      {0, 11, "      2. ", true},
+      {0, 13, "      3. ", true}}},
+    {"leg_bandaged", scene_leg_bandaged, false, {{3, 5}}},
+    {"lorry", scene_lorry, false, {{3, 5, 7}}, {}, {ahoj(0, 7)}},
+    {"leg_ignored", scene_leg_ignored, false, {{3, 5}}, {}, {{0, 3, "   Dobre robíš."}}},
+    {"yard_listen", scene_yard_listen, false, {{3, 5}}},
+    {"flee",
+     scene_flee,
+     false,
+     {{3, 5, 7, 9, 11, 13, 15, 17, 19}, {3, 5, 7, 10}},
+     {{0, 3, 58},
+      {0, 5, 67},
+      {0, 7, 45},
+      {0, 9, 74},
+      {0, 11, 45},
+      {0, 13, 74},
+      {0, 15, 69},
+      {0, 17, 14},
+      {0, 19, 62}},
+     {ahoj(1, 10)}},
+    {"cat_fed",
+     scene_cat_fed,
+     true,
+     {{3, 5, 7}, {3, 5, 7, 9, 11, 14, 16}},
+     {},
+     {{1, 14, "      1. Áno."}, {1, 16, "      2. Nie."}}},
+    // The 80-character line wraps by itself: rows 6 and 7 stay empty.
+    {"frozen", scene_frozen, false, {{3, 5, 8, 10}}, {}, {{0, 3, "   Nie !"}, ahoj(0, 10)}},
+    {"eaten",
+     scene_eaten,
+     false,
+     {{3, 5, 7, 10}},
+     {},
+     {{0, 3, "   Áno !"}, {0, 7, "   Končíš !"}, ahoj(0, 10)}},
+    {"flamethrower",
+     scene_flamethrower,
+     true,
+     {{3, 5, 7, 10, 12, 14}},
+     {},
+     {{0, 7, "   Čo urobíš ?"},
+      {0, 10, "      1. ", true},
+      {0, 12, "      2. ", true},
+      {0, 14, "      3. ", true}}},
+    {"polite_gangster",
+     scene_polite_gangster,
+     false,
+     {{3, 5, 7, 10}},
+     {},
+     {{0, 3, "   Dobre robíš !"}, ahoj(0, 10)}},
+    {"laser_duel",
+     scene_laser_duel,
+     false,
+     {{3, 5, 7, 9, 12, 15}, {3, 7}},
+     {{0, 7, 76}},
+     {{0, 12, "   Fuj !!!"}, ahoj(1, 7)}},
+    {"spat_on", scene_spat_on, false, {{3, 5, 8}}, {}, {ahoj(0, 8)}},
+};
+
+TEST(StreetScenes, EveryScreenHasItsRowsLengthsAndFixedTexts) {
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        const Played p = sim::play_scene(l.scene);
+        ASSERT_FALSE(p.ran_out);
+        std::vector<const Screen*> screens = sim::stop_screens(p);
+        if (l.choice) screens.push_back(&p.screen());
+        ASSERT_EQ(screens.size(), l.rows.size());
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            SCOPED_TRACE("screen " + std::to_string(i + 1));
+            const bool last = i + 1 == screens.size();
+            // The footer on row 24, or the prompt on row 22 of the choice screen.
+            std::vector<int> expected = l.rows[i];
+            expected.push_back(l.choice && last ? 22 : 24);
+            EXPECT_EQ(sim::text_rows(*screens[i]), expected);
+        }
+        for (const RowLength& r : l.lengths)
+            EXPECT_EQ(row_length(*screens[r.screen], r.row), r.length) << "row " << r.row;
+        for (const RowText& t : l.texts) {
+            const std::string row = screens[t.screen]->row_trimmed(t.row);
+            if (t.prefix)
+                EXPECT_EQ(row.rfind(t.text, 0), 0u) << "row " << t.row << ": " << row;
+            else
+                EXPECT_EQ(row, t.text) << "row " << t.row;
+        }
+        // Narration, questions and options all stand indented.
+        for (const Screen* s : screens)
+            for (int r = 1; r <= 21; ++r)
+                if (!s->row_blank(r)) {
+                    EXPECT_EQ(s->row_text(r).rfind("   ", 0), 0u) << r;
+                }
+        EXPECT_EQ(p.screen().scrolls(), 0);
+    }
+}
+
+// ---------------------------------------------------------------- walks
+
+// The scenes of a walk from the street's first node on.
+Strings scenes_from_street(const Played& p) {
+    const Strings all = p.scenes();
+    const auto at = std::find(all.begin(), all.end(), "scene_street_choice");
+    return at == all.end() ? Strings{} : Strings(at, all.end());
+}
+
+struct WayOut {
+    const char* keys;
+    Strings scenes;  // from scene_street_choice to the courtyard's door
+    int cat_status;
+};
+
+TEST(StreetWalks, EveryWayIntoTheYardReachesTheCreakingDoor) {
+    const WayOut ways[] = {
+        {"B11",
+         {"scene_street_choice", "scene_cat_alliance", "scene_new_friend", "scene_enter_yard",
+          "scene_creaking_door"},
+         1},
+        {"B12",
+         {"scene_street_choice", "scene_cat_alliance", "scene_cat_offended", "scene_enter_yard",
+          "scene_creaking_door"},
+         2},
+        {"B13",
+         {"scene_street_choice", "scene_cat_alliance", "scene_cat_shot", "scene_enter_yard",
+          "scene_creaking_door"},
+         3},
+        {"B21",
+         {"scene_street_choice", "scene_hurt_leg", "scene_leg_bandaged", "scene_yard_listen",
+          "scene_creaking_door"},
+         1},
+        {"B23",
+         {"scene_street_choice", "scene_hurt_leg", "scene_leg_ignored", "scene_yard_listen",
+          "scene_creaking_door"},
+         1},
+    };
+    for (const WayOut& w : ways) {
+        SCOPED_TRACE(w.keys);
+        const Played p = play(w.keys);
+        ASSERT_TRUE(p.ran_out);  // the keys end at the yard's first question
+        EXPECT_EQ(p.last_node(), "scene_creaking_door");
+        EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
+        EXPECT_EQ(scenes_from_street(p), w.scenes);
+        EXPECT_EQ(p.g->cat_status, w.cat_status);
+    }
+}
+
+bool help_screen_shown(const Played& p) {
+    const auto& st = p.m->stops();
+    return std::any_of(st.begin(), st.end(), [](const auto& s) { return s.why == Read::Help; });
+}
+
+TEST(StreetWalks, EachFatalOptionEndsAnOrdinaryGameAfterItsReaction) {
+    const std::pair<const char*, const char*> deaths[] = {
+        {"B3", "scene_flee"},     {"B22", "scene_lorry"},           {"B41", "scene_frozen"},
+        {"B42", "scene_eaten"},   {"B51", "scene_polite_gangster"}, {"B52", "scene_laser_duel"},
+        {"B53", "scene_spat_on"},
+    };
+    for (const auto& [keys, reaction] : deaths) {
+        SCOPED_TRACE(keys);
+        const Played p = play(keys);
+        ASSERT_FALSE(p.ran_out);
+        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_EQ(p.scenes().back(), reaction);
+        EXPECT_EQ(p.count_scene(reaction), 1);
+        EXPECT_FALSE(help_screen_shown(p));
+        EXPECT_EQ(p.g->cat_status, 1);
+    }
+}
+
+// ---------------------------------------------------------------- help mode
+
+struct HelpWalk {
+    const char* keys;
+    Strings nodes;      // every re-entry point reached, in order
+    bool ends = false;  // the game ended (B at the help screen, no return due)
+};
+
+TEST(StreetHelp, TrackedNodesReturnToTheStreetOnceEveryOptionIsTried) {
+    const HelpWalk walks[] = {
+        // Both answers tried at the cat: back on the street, even after B.
+        {"C41A2A",
+         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
+        {"C41A2B",
+         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
+        {"C42A1B",
+         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
+        // All three tried at the flamethrower, the last help answer A or B.
+        {"C51A2A3A",
+         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
+          "scene_street_choice"}},
+        {"C53A1A2B",
+         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
+          "scene_street_choice"}},
+        // The same option twice counts once: still at the flamethrower.
+        {"C51A1A2A",
+         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
+          "scene_flamethrower"}},
+        {"C51A1A2A3B",
+         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
+          "scene_flamethrower", "scene_street_choice"}},
+        // Feeding the cat again after a return starts afresh: one answer
+        // tried is not both, so the player stays with the cat.
+        {"C41A2A41A",
+         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
+          "scene_cat_fed", "scene_cat_fed"}},
+        // ...and so does feeding it after every flame has been tried.
+        {"C51A2A3A41A",
+         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
+          "scene_street_choice", "scene_cat_fed", "scene_cat_fed"}},
+        // Fresh flags: B after one answer of the new round ends the game.
+        {"C41A2A42B",
+         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
+          "scene_cat_fed"},
+         true},
+        {"C41B", {"scene_street_choice", "scene_cat_fed"}, true},
+    };
+    for (const HelpWalk& w : walks) {
+        SCOPED_TRACE(w.keys);
+        const Played p = play(w.keys);
+        EXPECT_EQ(p.nodes(), w.nodes);
+        EXPECT_EQ(p.ran_out, !w.ends);  // else the walk waits at its last node
+        if (w.ends) {
+            EXPECT_EQ(p.exit_code, 0);
+        }
+        EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
+    }
+    // After "C41A2A41A" only the first answer of the fresh round is tried.
+    const Played fresh = play("C41A2A41A");
+    EXPECT_EQ(fresh.g->tried_a, 1);
+    EXPECT_EQ(fresh.g->tried_b, 0);
+}
+
+TEST(StreetHelp, UntrackedDeathsContinueAtTheirOwnNode) {
+    const HelpWalk walks[] = {
+        {"C3A", {"scene_street_choice", "scene_street_choice"}},
+        {"C22A", {"scene_street_choice", "scene_hurt_leg", "scene_hurt_leg"}},
+    };
+    for (const HelpWalk& w : walks) {
+        SCOPED_TRACE(w.keys);
+        const Played p = play(w.keys);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.nodes(), w.nodes);
+        EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
+    }
+    EXPECT_EQ(play("C3B").exit_code, 0);
+    EXPECT_EQ(play("C22B").exit_code, 0);
+}
+
+// ---------------------------------------------------------------- wrong keys
+
+// The stops of one scene routine, as (why, row) pairs: what the screen at
+// that key read showed on the given row.
+std::vector<std::pair<Read, std::string>> stops_of(const Played& p, const std::string& scene,
+                                                   int row) {
+    std::vector<std::pair<Read, std::string>> out;
+    for (const auto& st : p.m->stops())
+        if (st.scene == scene) out.push_back({st.why, st.screen.row_trimmed(row)});
+    return out;
+}
+
+TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
+    // "3" is no answer where there are only two: both screens of the cat's
+    // meal come back, the footer between them, then the question.
+    {
+        const Played p = play("B43");
+        ASSERT_TRUE(p.ran_out);
+        EXPECT_EQ(p.nodes(), (Strings{"scene_street_choice", "scene_cat_fed", "scene_cat_fed"}));
+        // The warning's footer is read while the meal is still the scene
+        // last begun: its row 3 is empty, the meal's screens are not.
+        const auto row3 = stops_of(p, "scene_cat_fed", 3);
+        ASSERT_EQ(row3.size(), 5u);
+        const std::string meal = row3[0].second, question = row3[1].second;
+        EXPECT_NE(meal, question);
+        EXPECT_FALSE(meal.empty());
+        EXPECT_EQ(row3, (std::vector<std::pair<Read, std::string>>{{Read::Footer, meal},
+                                                                   {Read::Choice, question},
+                                                                   {Read::Footer, ""},
+                                                                   {Read::Footer, meal},
+                                                                   {Read::Choice, question}}));
+        EXPECT_EQ(stops_of(p, "scene_cat_fed", 4)[2].second, "   Dávaj si pozor na to, čo píšeš !");
+        EXPECT_EQ(scenes_from_street(p),
+                  (Strings{"scene_street_choice", "scene_cat_fed", "scene_cat_fed"}));
+    }
+    // "4" at the cat's offer: the lucky shot is told again before the offer.
+    {
+        const Played p = play("B14");
+        ASSERT_TRUE(p.ran_out);
+        std::vector<const Screen*> offers;
+        for (const auto& st : p.m->stops())
+            if (st.scene == "scene_cat_alliance" && st.why == Read::Choice)
+                offers.push_back(&st.screen);
+        ASSERT_EQ(offers.size(), 2u);
+        EXPECT_FALSE(offers[0]->row_blank(5));  // the shot, above the offer
+        EXPECT_EQ(offers[1]->text(), offers[0]->text());
+        EXPECT_EQ(p.last_node(), "scene_cat_alliance");
+    }
+    // "6" on the street: the choice again, not the rainy street's three screens.
+    {
+        const Played p = play("B6");
+        ASSERT_TRUE(p.ran_out);
+        EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
+        EXPECT_EQ(p.count_scene("scene_street_choice"), 2);
+        // Title, the rainy street's three footers, the question, the
+        // warning's footer, and the question again.
+        std::vector<std::pair<Read, std::string>> reads;
+        for (const auto& st : p.m->stops()) reads.push_back({st.why, st.scene});
+        const std::string rain = "scene_rainy_street", street = "scene_street_choice";
+        EXPECT_EQ(reads, (std::vector<std::pair<Read, std::string>>{{Read::Title, ""},
+                                                                    {Read::Footer, rain},
+                                                                    {Read::Footer, rain},
+                                                                    {Read::Footer, rain},
+                                                                    {Read::Choice, street},
+                                                                    {Read::Footer, street},
+                                                                    {Read::Choice, street}}));
+        const auto& st = p.m->stops();
+        EXPECT_EQ(st.back().screen.row_trimmed(4), "   Čo urobíš ?");
+    }
+}
+
+// ---------------------------------------------------------------- the shot cat
+
+// The narrator lets the empty magazine sink in: two seconds of the first two
+// sentences alone, then his protest.
+TEST(StreetTimedEffects, TheShotCatWaitsTwoSecondsBeforeTheProtest) {
+    sim::SimMachine m;
+    m.keep_presents = true;
+    m.auto_footers = true;
+    Game g(m);
+    g.con.text_colour(14);
+    g.con.background(1);
+    scene_cat_shot(g);
+
+    const auto& pr = m.presents;
+    const auto has_protest = [](const Screen& s) { return s.row_trimmed(8) == "   Ale no !!!"; };
+    const auto first_text =
+        std::find_if(pr.begin(), pr.end(), [](const auto& x) { return !x.screen.row_blank(3); });
+    ASSERT_NE(first_text, pr.end());
+    const auto protest =
+        std::find_if(first_text, pr.end(), [&](const auto& x) { return has_protest(x.screen); });
+    ASSERT_NE(protest, pr.end());
+    EXPECT_EQ(protest->at_ms - first_text->at_ms, 2000);
+    // In between, the screen shows the two sentences and nothing else.
+    for (auto it = first_text; it != protest; ++it)
+        EXPECT_EQ(sim::text_rows(it->screen), (std::vector<int>{3, 5}));
+    // And the speaker keeps quiet: the only sound is the footer's beep after.
+    for (const auto& e : m.speaker()) EXPECT_GE(e.at_ms, protest->at_ms);
+    EXPECT_FALSE(m.stops().empty());
+    EXPECT_GE(m.stops().front().at_ms, protest->at_ms);
+}
+
+}  // namespace
+}  // namespace dormak
