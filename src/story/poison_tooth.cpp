@@ -124,7 +124,8 @@ void scene_waking_up(Game& g) {
     g.con.line(
         Wide81("   Povolil strop, zrútila sa strecha a ty si pocítil obrovský tlak na hlave."));
     g.con.line(Wide81("   Prebudil si sa omámený a zmätený. Keď si sa spamätal, od radosti si"));
-    g.con.line(Wide81("   skoro vyskočil z postele, lebo ten tlak bola iba tvoja svokra, ktorá"));
+    g.con.line(
+        Wide81("   skoro vyskočil z postele, lebo za tým tlakom bola iba tvoja svokra, ktorá"));
     g.con.line(Wide81("   si ti sadla na hlavu, aby ti takto priateľsky oznámila, že prišla"));
     g.con.line(Wide81("   na návštevu."));
     g.con.page_pause();

@@ -65,7 +65,7 @@ void scene_burning_house(Game& g) {
     g.con.new_line();
     g.con.line("   Vkročíš do tej idyly a len tak civieš,");
     g.con.new_line();
-    g.con.line("   lebo nechápeš nič.");
+    g.con.line("   lebo nič nechápeš.");
     g.con.new_line();
     g.con.line("   Uprostred stojí telefónna búdka, v ktorej nie je žiadny telefón,");
     g.con.new_line();
@@ -89,7 +89,7 @@ void scene_microwave_booth(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line("   Kamoša si sa nedovolal, vypínačom sa telefonovať nedá.");
+    g.con.line("   Kamošovi si sa nedovolal, vypínačom sa telefonovať nedá.");
     g.con.new_line();
     g.con.line("   Tak si aspoň cvakol vypínačom, a to si mal smolu.");
     g.con.new_line();
@@ -166,7 +166,7 @@ void scene_apple_grenade(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line("   To si urobil zle, to jablko bol totiž zamaskovaný granát.");
+    g.con.line("   To si urobil zle, lebo to jablko bolo zamaskovaným granátom.");
     g.con.new_line();
     g.con.line("   Keď si ho odtrhol, vybuchol.");
     g.con.new_line();
