@@ -69,7 +69,9 @@ TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
         for (std::size_t i = 0; i < c.option_rows.size(); ++i)
             EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
                       "      " + std::to_string(i + 1) + ". ");
-        if (c.farewell_row) EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+        if (c.farewell_row) {
+            EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+        }
         EXPECT_EQ(p.screen().scrolls(), 0);
     }
     const Played p = sim::play_scene(scene_burning_house);
