@@ -24,12 +24,12 @@ struct Text {
     std::array<std::uint8_t, max_line> bytes{};
     std::uint8_t size = 0;
 
-    consteval Text(const char* utf8) : Text(utf8, max_line) {}
+    consteval Text(const char* utf8) : Text(utf8, max_line, 0) {}
 
     std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
 
-  protected:
-    consteval Text(const char* utf8, std::size_t limit, std::size_t pad_to = 0) {
+    // At most `limit` characters, padded with spaces to `pad_to`.
+    consteval Text(const char* utf8, std::size_t limit, std::size_t pad_to) {
         std::size_t len = 0;
         while (utf8[len] != '\0') ++len;
         const std::string_view s(utf8, len);
@@ -47,14 +47,14 @@ struct Text {
 
 // A full-width line: padded with spaces to exactly 80 characters, so that the
 // console wraps by itself and the end of line leaves the next row empty.
-struct Wide : Text {
-    consteval Wide(const char* utf8) : Text(utf8, 80, 80) {}
-};
+consteval Text Wide(const char* utf8) {
+    return Text(utf8, 80, 80);
+}
 
 // A line padded to 81 characters, the last a space: it takes two rows too,
 // the space sitting unseen in column 1 of the second.
-struct Wide81 : Text {
-    consteval Wide81(const char* utf8) : Text(utf8, 80, 81) {}
-};
+consteval Text Wide81(const char* utf8) {
+    return Text(utf8, 80, 81);
+}
 
 }  // namespace dormak

@@ -46,7 +46,9 @@ void Invariants::check_read(SimMachine& m, Read why) {
                        : (why == Read::Title || why == Read::Help) ? Shown::MenuPrompt
                                                                    : Shown::Prompt;
     if (shown_ != want) fault(m, "a key is read without its footer or prompt");
-    shown_ = Shown::Nothing;
+    // A framed menu keeps its prompt while it ignores keys; everything else
+    // shows its footer or prompt afresh before each read.
+    if (want != Shown::MenuPrompt) shown_ = Shown::Nothing;
     if (s.scrolls() != 0) fault(m, "the screen scrolled");
     if (why == Read::Footer) {
         if (s.row_trimmed(24) != footer_text) fault(m, "the footer was overwritten");
