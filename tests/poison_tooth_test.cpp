@@ -115,7 +115,8 @@ TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
         p = play("C" + to_tooth + "1A2A3A4" + answer);
         EXPECT_TRUE(p.ran_out);
         EXPECT_EQ(p.last_node(), "scene_old_man");
-        EXPECT_EQ(p.count_scene("scene_old_man"), 2);
+        // Both screens of the old man again: his narration, then his options.
+        EXPECT_EQ(reads_in(p, "scene_old_man"), repeated({Read::Footer, Read::Choice}, 2));
         EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
         EXPECT_EQ(p.scenes().back(), "scene_old_man");
         // The flags stay set after the return.
