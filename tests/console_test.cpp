@@ -51,9 +51,9 @@ TEST(CodePage, AsciiStandInsAreReadable) {
 TEST(TextLiteral, IsConvertedAndPaddedWhileCompiling) {
     constexpr Text t("   Čo urobíš ?");
     static_assert(t.size == 14);
-    constexpr Wide w("abc");
+    constexpr Text w = Wide("abc");
     static_assert(w.size == 80 && w.bytes[79] == ' ');
-    constexpr Wide81 w81("abc");
+    constexpr Text w81 = Wide81("abc");
     static_assert(w81.size == 81 && w81.bytes[80] == ' ');
     EXPECT_EQ(kamenicky_to_utf8(t.view()), "   Čo urobíš ?");
 }
