@@ -300,9 +300,9 @@ void scene_won_anyway(Game& g) {
     g.con.new_line();
     g.con.line("   na stoloch a pod stolmi.");
     g.con.new_line();
-    g.con.line("   Dokončiť robotu bola potom pre teba");
+    g.con.line("   Dokončiť robotu bolo potom pre teba");
     g.con.new_line();
-    g.con.line("   už len detská hračka.");
+    g.con.line("   už len detskou hračkou.");
     g.con.page_pause();
 }
 
