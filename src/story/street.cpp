@@ -294,7 +294,7 @@ void scene_flamethrower(Game& g) {
     c.new_lines(2);
     c.line("   Neznámy oheň má, ale iba vo forme plameňometu.");
     c.new_line();
-    c.line("   Hneď ti ho ochotne chce požičať.");
+    c.line("   Ochotne ti ho chce hneď požičať.");
     c.new_line();
     c.line("   Čo urobíš ?");
     c.new_lines(2);
