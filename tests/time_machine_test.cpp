@@ -1,0 +1,414 @@
+// The telephone booth that is a time machine: the screens' layout, the roads
+// to the destination menu, help mode at the three nodes, and the timed scenes
+// measured on the simulated clock and speaker.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+using sim::ToneEvent;
+
+// From the title screen into the booth: the stranger shot, the cat's alliance
+// accepted, the burning house stormed, the step into the booth.
+const std::string to_booth = "1122";
+
+using Stop = std::pair<std::string, Read>;
+
+std::vector<Stop> last_stops(const Played& p, std::size_t n) {
+    std::vector<Stop> all;
+    for (const auto& s : p.m->stops()) all.emplace_back(s.scene, s.why);
+    if (all.size() < n) return all;
+    return {all.end() - static_cast<std::ptrdiff_t>(n), all.end()};
+}
+
+template <typename T>
+std::vector<T> last_of(const std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) return v;
+    return {v.end() - static_cast<std::ptrdiff_t>(n), v.end()};
+}
+
+bool help_shown(const Played& p) {
+    for (const auto& s : p.m->stops())
+        if (s.why == Read::Help) return true;
+    return false;
+}
+
+// A run with every screen the game presented kept, so the tests can see what
+// stood on the screen at a given moment: one scene on a fresh yellow-on-blue
+// screen, or (scene == nullptr) the whole program with these keys.
+Played run_recorded(SceneFn scene, const std::string& keys = "") {
+    Played p;
+    p.m = std::make_unique<sim::SimMachine>(keys);
+    p.m->auto_footers = true;
+    p.m->keep_presents = true;
+    p.g = std::make_unique<Game>(*p.m);
+    try {
+        if (scene) {
+            p.g->con.text_colour(14);
+            p.g->con.background(1);
+            p.g->con.clear();
+            scene(*p.g);
+        } else {
+            p.exit_code = run_game(*p.g);
+        }
+    } catch (const sim::OutOfKeys&) {
+        p.ran_out = true;
+    } catch (const ProgramExit& e) {
+        p.exit_code = e.code;
+    }
+    return p;
+}
+
+// The screen as the player saw it at virtual time t.
+const Screen& seen_at(const Played& p, long t) {
+    const Screen* s = nullptr;
+    for (const auto& pr : p.m->presents)
+        if (pr.at_ms <= t) s = &pr.screen;
+    EXPECT_NE(s, nullptr) << "nothing shown by " << t << " ms";
+    static const Screen blank;
+    return s ? *s : blank;
+}
+
+long footer_time(const Played& p) {
+    for (const auto& n : p.m->notes())
+        if (n.note == Note::Footer) return n.at_ms;
+    return -1;
+}
+
+// How long a pause of n ms lasts on this clock, from the start of a hundredth.
+long pause_length(int n) {
+    sim::SimMachine m;
+    std::uint8_t key = 0;
+    Console con(m, key);
+    con.wait_ms(static_cast<std::int16_t>(n));
+    return m.time_ms();
+}
+
+// A page footer passed at time t: the beep that answers the key.
+void add_footer_beep(std::vector<ToneEvent>& v, long t) {
+    v.push_back({t + 100, 1000});
+    v.push_back({t + 110, 0});
+}
+
+struct SceneLayout {
+    const char* name;
+    SceneFn scene;
+    std::vector<std::vector<int>> screens;  // text rows, footer's 24 or prompt's 22 included
+    std::vector<int> options;               // rows of options 1, 2, ... on the choice screen
+    std::vector<std::pair<int, std::string>> fixed_rows;  // on the last screen, trimmed
+};
+
+TEST(TimeMachineScreens, EveryScreenHasItsRowsAndNeverScrolls) {
+    const SceneLayout table[] = {
+        {"scene_booth_notice",
+         scene_booth_notice,
+         {{3, 5, 7, 10, 13, 15, 17, 22}},
+         {13, 15, 17},
+         {{13, "      1. Áno."}, {15, "      2. Nie."}}},
+        {"scene_notice_read", scene_notice_read, {{3, 5, 8, 24}}, {}, {}},
+        {"scene_notice_refused",
+         scene_notice_refused,
+         {{3, 5, 7, 10, 13, 17, 20, 24}},
+         {},
+         {{13, "   Počítam do TRI :   1 ... 2 ... 3 ..."}}},
+        {"scene_notice_read_aloud", scene_notice_read_aloud, {{3, 5, 7, 10, 24}}, {}, {}},
+        {"scene_time_machine",
+         scene_time_machine,
+         {{3, 6, 8, 10, 12, 14, 17, 19, 22}},
+         {17, 19},
+         {}},
+        {"scene_proper_guy", scene_proper_guy, {{3, 24}}, {}, {}},
+        {"scene_coward", scene_coward, {{3, 5, 7, 10, 13, 15, 17, 22}}, {13, 15, 17}, {}},
+        {"scene_forgiven", scene_forgiven, {{3, 5, 24}}, {}, {}},
+        {"scene_unplugged",
+         scene_unplugged,
+         {{3, 5, 7, 9, 24}, {6, 11}},
+         {},
+         {{11, "      Počítam do TRI :   1 ... 2 ... 3 ..."}}},
+        {"scene_execution",
+         scene_execution,
+         {{3, 5, 9, 12, 15, 24}},
+         {},
+         {{9, "   Bum !!!"}, {15, "   Ahoj !!!"}}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.name);
+        const Played p = sim::play_scene(c.scene);
+        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
+        auto screens = sim::stop_screens(p);
+        // A choice screen, and the unplugged count, wait for no key here.
+        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());
+        ASSERT_EQ(screens.size(), c.screens.size());
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
+            for (const int r : c.screens[i]) {
+                if (r == 22 || r == 24) continue;
+                const bool option =
+                    std::find(c.options.begin(), c.options.end(), r) != c.options.end();
+                const std::string row = screens[i]->row_text(r);
+                // Narration three spaces in, options six; the unplugged
+                // count line stands six in.
+                const std::size_t indent = option || (i == 1 && r == 11) ? 6 : 3;
+                EXPECT_EQ(row.find_first_not_of(' '), indent) << "row " << r;
+            }
+        }
+        const Screen& last = *screens.back();
+        for (std::size_t i = 0; i < c.options.size(); ++i)
+            EXPECT_EQ(last.row_text(c.options[i]).substr(0, 9),
+                      "      " + std::to_string(i + 1) + ". ");
+        for (const auto& [row, text] : c.fixed_rows)
+            EXPECT_EQ(last.row_trimmed(row), text) << "row " << row;
+        EXPECT_EQ(p.screen().scrolls(), 0);
+    }
+    const Played p = sim::play_scene(scene_unplugged);
+    EXPECT_EQ(p.m->stops().back().screen.row_trimmed(3), "   O.K.");
+}
+
+TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
+    const struct {
+        std::string keys;
+        std::vector<std::string> scenes;  // from the booth's screen on
+    } table[] = {
+        {"11",
+         {"scene_booth_notice", "scene_notice_read", "scene_time_machine", "scene_proper_guy",
+          "scene_destinations"}},
+        {"31",
+         {"scene_booth_notice", "scene_notice_read_aloud", "scene_time_machine", "scene_proper_guy",
+          "scene_destinations"}},
+        {"121",
+         {"scene_booth_notice", "scene_notice_read", "scene_time_machine", "scene_coward",
+          "scene_forgiven", "scene_destinations"}},
+        {"321",
+         {"scene_booth_notice", "scene_notice_read_aloud", "scene_time_machine", "scene_coward",
+          "scene_forgiven", "scene_destinations"}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("B" + to_booth + c.keys);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(last_of(p.scenes(), c.scenes.size()), c.scenes);
+        EXPECT_EQ(p.last_node(), "scene_destinations");
+        EXPECT_EQ(p.g->wrong_key_count, 0);
+    }
+}
+
+TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
+    const struct {
+        std::string keys;
+        const char* reaction;
+    } table[] = {
+        {"2", "scene_notice_refused"},
+        {"122", "scene_unplugged"},
+        {"123", "scene_execution"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("B" + to_booth + c.keys);
+        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_EQ(p.scenes().back(), c.reaction);
+        EXPECT_FALSE(help_shown(p));
+        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
+        EXPECT_EQ(p.screen().text_colour(), 15);
+        EXPECT_EQ(p.screen().background(), 0);
+    }
+}
+
+TEST(TimeMachineHelp, RefusedNoticeRedrawsTheBoothAsOftenAsItIsTried) {
+    const Played p = play("C" + to_booth + "2A2A2A" + "1");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.count_scene("scene_booth_notice"), 4);
+    EXPECT_EQ(p.count_scene("scene_notice_refused"), 3);
+    EXPECT_EQ(
+        last_of(p.nodes(), 5),
+        (std::vector<std::string>{"scene_booth_notice", "scene_booth_notice", "scene_booth_notice",
+                                  "scene_booth_notice", "scene_time_machine"}));
+    // Each continue shows the whole booth screen again, not just its options.
+    const auto& stops = p.m->stops();
+    int booth_screens = 0;
+    for (const auto& s : stops)
+        if (s.scene == "scene_booth_notice" && s.why == Read::Choice) {
+            EXPECT_EQ(sim::text_rows(s.screen), (std::vector<int>{3, 5, 7, 10, 13, 15, 17, 22}));
+            ++booth_screens;
+        }
+    EXPECT_EQ(booth_screens, 4);
+}
+
+TEST(TimeMachineHelp, CowardsPunishmentsComeBackToTheCowardNotTheMachine) {
+    const Played p = play("C" + to_booth + "12" + "2A3A3A" + "1");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
+    EXPECT_EQ(p.count_scene("scene_coward"), 4);
+    EXPECT_EQ(last_stops(p, 4), (std::vector<Stop>{{"scene_execution", Read::Help},
+                                                   {"scene_coward", Read::Choice},
+                                                   {"scene_forgiven", Read::Footer},
+                                                   {"scene_destinations", Read::Choice}}));
+    EXPECT_EQ(p.last_node(), "scene_destinations");
+    // The falling tone played in full both times, and its counter ends at 1.
+    int starts_at_60 = 0, last_heard = 0;
+    for (const auto& e : p.m->speaker()) {
+        if (e.hz == 60) ++starts_at_60;
+        if (e.hz != 0 && e.hz != 1000) last_heard = e.hz;
+    }
+    EXPECT_EQ(starts_at_60, 2);
+    EXPECT_EQ(last_heard, 19);
+    EXPECT_EQ(p.g->sound_step, 1);
+}
+
+TEST(TimeMachineWalk, WrongKeyAtTheCowardShowsTheCowardAgain) {
+    for (const std::string key : {"4", "x", "0"}) {
+        SCOPED_TRACE(key);
+        const Played p = play("B" + to_booth + "12" + key);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.g->wrong_key_count, 1);
+        EXPECT_EQ(last_of(p.nodes(), 3),
+                  (std::vector<std::string>{"scene_time_machine", "scene_coward", "scene_coward"}));
+        EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
+        EXPECT_EQ(last_stops(p, 2),
+                  (std::vector<Stop>{{"scene_coward", Read::Footer},  // the warning
+                                     {"scene_coward", Read::Choice}}));
+    }
+}
+
+TEST(TimeMachineHelp, FlagsSetBeforeTheBoothStaySetUntilTheDestinationMenu) {
+    // Every poisoned-tooth option tried sends the player back to the old man
+    // with all four flags set; from there by the shard in the head into the
+    // booth, through a refused notice and both of the coward's punishments.
+    const std::string road =
+        "C113"
+        "5"
+        "1A2A3A4A"
+        "41"
+        "2A"
+        "3"
+        "2"
+        "2A3A";
+    Played p = play(road);
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_coward");
+    EXPECT_EQ(p.count_scene("scene_coward"), 3);
+    for (const auto flag : {p.g->tried_a, p.g->tried_b, p.g->tried_c, p.g->tried_d})
+        EXPECT_EQ(flag, 1);
+    // Forgiven: the destination menu clears them.
+    p = play(road + "1");
+    EXPECT_EQ(p.last_node(), "scene_destinations");
+    for (const auto flag : {p.g->tried_a, p.g->tried_b, p.g->tried_c, p.g->tried_d})
+        EXPECT_EQ(flag, 0);
+}
+
+TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
+    const Played p = run_recorded(scene_notice_refused);
+    // Five seconds to think, a second, then a second before each digit and
+    // a 10 ms tick of 1000 Hz after it; a second after the count, the end.
+    std::vector<ToneEvent> want;
+    long t = 5000 + 1000;
+    std::vector<long> digit_at;
+    for (int d = 0; d < 3; ++d) {
+        t += 1000;
+        digit_at.push_back(t);
+        want.push_back({t, 1000});
+        t += 10;
+        want.push_back({t, 0});
+    }
+    t += 1000;
+    EXPECT_EQ(footer_time(p), t);
+    add_footer_beep(want, t);
+    EXPECT_EQ(p.m->speaker(), want);
+
+    // What stood on the screen meanwhile.
+    EXPECT_TRUE(seen_at(p, 4999).row_blank(10));
+    EXPECT_EQ(seen_at(p, 5000).row_trimmed(10), p.screen().row_trimmed(10));
+    EXPECT_TRUE(seen_at(p, 5999).row_blank(13));
+    EXPECT_EQ(seen_at(p, 6000).row_trimmed(13), "   Počítam do TRI :");
+    const char* counted[] = {"   Počítam do TRI :   1 ...", "   Počítam do TRI :   1 ... 2 ...",
+                             "   Počítam do TRI :   1 ... 2 ... 3 ..."};
+    for (int d = 0; d < 3; ++d) {
+        const Screen& s = seen_at(p, digit_at[static_cast<std::size_t>(d)]);
+        EXPECT_EQ(s.row_trimmed(13), counted[d]);
+        EXPECT_EQ(s.cursor_col(), 29 + 6 * d);  // each digit's " ... " ends in a space
+        EXPECT_EQ(s.cursor_row(), 13);
+    }
+    EXPECT_TRUE(seen_at(p, t - 1).row_blank(17));
+    EXPECT_FALSE(seen_at(p, t).row_blank(17));  // four ends of line below the count
+}
+
+TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
+    const Played p = run_recorded(scene_unplugged);
+    EXPECT_FALSE(p.ran_out);
+    ASSERT_EQ(p.m->stops().size(), 1u);  // the first screen's footer, nothing after the count
+    std::vector<ToneEvent> want;
+    add_footer_beep(want, 0);
+    long t = 110 + 3000;
+    std::vector<long> digit_at;
+    for (int d = 0; d < 3; ++d) {
+        t += 1000;
+        digit_at.push_back(t);
+        want.push_back({t, 1000});
+        t += 10;
+        want.push_back({t, 0});
+    }
+    EXPECT_EQ(p.m->speaker(), want);
+    EXPECT_EQ(p.m->time_ms(), t + 1000);
+    EXPECT_TRUE(seen_at(p, 110 + 2999).row_blank(11));
+    EXPECT_EQ(seen_at(p, 110 + 3000).row_trimmed(11), "      Počítam do TRI :");
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(seen_at(p, digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
+    // The count line is left open.
+    EXPECT_EQ(p.screen().cursor_row(), 11);
+    EXPECT_EQ(p.screen().cursor_col(), 44);
+}
+
+TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) {
+    const Played p = run_recorded(nullptr, "B" + to_booth + "122");
+    EXPECT_EQ(p.exit_code, 0);
+    EXPECT_EQ(p.m->stops().back().scene, "scene_unplugged");
+    EXPECT_EQ(p.m->stops().back().why, Read::Footer);
+    const auto& speaker = p.m->speaker();
+    ASSERT_GE(speaker.size(), 2u);
+    const ToneEvent third_beep_off = speaker.back();
+    EXPECT_EQ(third_beep_off.hz, 0);
+    EXPECT_EQ(speaker[speaker.size() - 2].hz, 1000);
+    EXPECT_EQ(p.m->time_ms(), third_beep_off.at_ms + 1000);
+    // Up to the end the count stands on the screen; then end_game clears it.
+    const auto& shown = p.m->presents;
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].screen.row_trimmed(11),
+              "      Počítam do TRI :   1 ... 2 ... 3 ...");
+    EXPECT_EQ(shown.back().at_ms, third_beep_off.at_ms + 1000);
+    EXPECT_TRUE(sim::text_rows(p.screen()).empty());
+    EXPECT_EQ(p.screen().text_colour(), 15);
+    EXPECT_EQ(p.screen().background(), 0);
+}
+
+TEST(TimeMachineTimed, ExecutionToneFallsFromSixtyHertzIntoSilence) {
+    const Played p = sim::play_scene(scene_execution);
+    // Three seconds before the bang, then 60 steps: a tone of sound_step Hz,
+    // a pause of 60 - sound_step ms, the tone off. The speaker cannot make
+    // 18 Hz or less, so those steps are silent pauses.
+    std::vector<ToneEvent> want;
+    long t = 3000;
+    const long effect_start = t;
+    int asked = 0;
+    for (int step = 60; step >= 1; --step) {
+        if (step > 18) want.push_back({t, step});
+        t += pause_length(60 - step);
+        asked += 60 - step;
+        if (step > 18) want.push_back({t, 0});
+    }
+    EXPECT_EQ(asked, 1770);
+    // Each short pause ends on the clock's next hundredth at or past it, so
+    // the 1770 ms asked for last a little longer.
+    EXPECT_GE(t - effect_start, 1770);
+    EXPECT_EQ(footer_time(p), t);
+    add_footer_beep(want, t);
+    EXPECT_EQ(p.m->speaker(), want);
+    EXPECT_EQ(p.g->sound_step, 1);
+}
+
+}  // namespace
+}  // namespace dormak
