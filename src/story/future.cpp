@@ -29,7 +29,7 @@ void scene_future_street(Game& g) {
     g.con.new_line();
     g.con.line("   Je večer, blíži sa noc, obloha tmavne.");
     g.con.new_line();
-    g.con.line("   Mimochodom pozrieš na zem a zhrozíš sa.");
+    g.con.line("   Letmo pozrieš na zem a zhrozíš sa.");
     g.con.new_line();
     g.con.line("   Nemôžeš uveriť vlastným očiam.");
     g.con.new_line();
@@ -75,7 +75,7 @@ void scene_crushed_underfoot(Game& g) {
     g.con.new_line();
     g.con.line("   Zatvoríš oči a stúpiš na to.");
     g.con.new_line();
-    g.con.line("   Niečo puklo a ty si vydýchneš.");
+    g.con.line("   Niečo pukne a ty si vydýchneš.");
     g.con.new_line();
     g.con.line(Wide("   Konečne si urobil dobrý skutok. Škoda len, že bol tvoj posledný, lebo už"));
     g.con.line("   o chvíľu zomrieš.");

@@ -1,0 +1,218 @@
+// The future: the screens' layout, the guillotine's count on the clock and
+// the speaker, and how help mode keeps count at the street and in the test
+// of intelligence nested under it.
+#include <gtest/gtest.h>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+
+// From the title to the destination menu by the shortest road, then the
+// future; "C" or "B" goes in front.
+const std::string to_future =
+    "112211"
+    "3";
+
+struct ExactRow {
+    int screen;  // 0-based, in the order the scene shows them
+    int row;
+    const char* text;  // the row with trailing spaces removed
+};
+
+struct Layout {
+    SceneFn scene;
+    const char* name;
+    std::vector<std::vector<int>> rows;  // text rows of each screen, footer and prompt included
+    std::vector<ExactRow> exact = {};
+};
+
+void check_layout(const Layout& c) {
+    SCOPED_TRACE(c.name);
+    const Played p = sim::play_scene(c.scene);
+    ASSERT_FALSE(p.ran_out);
+    // One screen per page footer and, for a node, the one left at the prompt.
+    auto screens = sim::stop_screens(p);
+    if (c.rows.back().back() == 22) screens.push_back(&p.screen());
+    ASSERT_EQ(screens.size(), c.rows.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        EXPECT_EQ(sim::text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
+        EXPECT_EQ(screens[i]->scrolls(), 0) << "screen " << i + 1;
+    }
+    for (const auto& e : c.exact)
+        EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
+    EXPECT_EQ(p.count_scene(c.name), 1);
+}
+
+TEST(FutureScenes, Layout) {
+    const Layout cases[] = {
+        {scene_future_street,
+         "scene_future_street",
+         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}}},
+        {scene_crushed_underfoot,
+         "scene_crushed_underfoot",
+         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 10, 13, 16, 24}},
+         {{2, 3, "   Áno."}, {2, 16, "   Ahoj !!!"}}},
+        {scene_intelligence_test,
+         "scene_intelligence_test",
+         {{3, 5, 7, 10, 13, 15, 22}},
+         {{0, 10, "   Odpovedz :"}, {0, 15, "      2. Nie."}}},
+        {scene_chased_away, "scene_chased_away", {{3, 5, 7, 9, 12, 24}}},
+        {scene_guillotine,
+         "scene_guillotine",
+         {{3, 24}, {3, 6, 9, 13, 15, 24}, {4, 7, 10, 13, 15, 24}},
+         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}}},
+        {scene_became_mouse, "scene_became_mouse", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+    };
+    for (const auto& c : cases) check_layout(c);
+}
+
+// The guillotine counts to three on the clock: the count line appears after
+// 3000 ms, one digit a second, each followed by a beep, and the line stands
+// alone for 3000 ms after the third beep before the narrator goes on.
+TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
+    sim::SimMachine m;
+    m.auto_footers = true;
+    m.keep_presents = true;
+    Game g(m);
+    g.con.text_colour(14);
+    g.con.background(1);
+    scene_guillotine(g);
+
+    // Three footers, each passed with a beep; between the first and the
+    // second, the three beeps of the count.
+    const auto& sp = m.speaker();
+    ASSERT_EQ(sp.size(), 12u);
+    for (std::size_t i = 0; i < sp.size(); i += 2) {
+        EXPECT_EQ(sp[i].hz, 1000);
+        EXPECT_EQ(sp[i + 1].hz, 0);
+        EXPECT_EQ(sp[i + 1].at_ms - sp[i].at_ms, 10);
+    }
+    const long screen2 = sp[1].at_ms;  // the first footer's beep is over
+    EXPECT_EQ(sp[2].at_ms, screen2 + 3000 + 1000);
+    EXPECT_EQ(sp[4].at_ms, sp[3].at_ms + 1000);
+    EXPECT_EQ(sp[6].at_ms, sp[5].at_ms + 1000);
+    const long after_third = sp[7].at_ms;
+
+    // What the player saw at a moment: the last picture shown by then.
+    auto seen_at = [&](long t) -> const Screen& {
+        const Screen* s = nullptr;
+        for (const auto& pr : m.presents)
+            if (pr.at_ms <= t) s = &pr.screen;
+        return *s;
+    };
+    const std::string head = "      Počítam do TRI :";
+    EXPECT_TRUE(seen_at(screen2 + 2999).row_blank(6));
+    EXPECT_EQ(seen_at(screen2 + 3000).row_trimmed(6), head);
+    const char* counted[] = {"   1 ...", "   1 ... 2 ...", "   1 ... 2 ... 3 ..."};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k + 1);
+        const long beep_at = sp[2 + 2 * k].at_ms;
+        // The digit is on the screen when its beep sounds, and not before.
+        EXPECT_EQ(seen_at(beep_at).row_trimmed(6), head + counted[k]);
+        EXPECT_EQ(seen_at(beep_at - 1).row_trimmed(6), k == 0 ? head : head + counted[k - 1]);
+    }
+    EXPECT_TRUE(seen_at(after_third + 2999).row_blank(9));
+    EXPECT_EQ(seen_at(after_third + 2999).row_trimmed(6), head + counted[2]);
+    EXPECT_FALSE(seen_at(after_third + 3000).row_blank(9));
+    // The second footer comes 100 ms after the rest of the screen is written.
+    ASSERT_EQ(m.stops().size(), 3u);
+    EXPECT_EQ(m.stops()[1].at_ms, after_third + 3000 + 100);
+}
+
+TEST(FutureStreet, AWrongKeyShowsAllThreeScreensAgain) {
+    const Played p = play("B" + to_future + "x");
+    ASSERT_TRUE(p.ran_out);
+    EXPECT_EQ(p.count_scene("scene_future_street"), 2);
+    const auto& st = p.m->stops();
+    ASSERT_GE(st.size(), 7u);
+    const auto* t = &st[st.size() - 7];
+    const Read whys[] = {Read::Footer, Read::Footer, Read::Choice, Read::Footer,
+                         Read::Footer, Read::Footer, Read::Choice};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(t[i].why, whys[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t[i].screen.text(), t[i + 4].screen.text()) << i;
+    EXPECT_EQ(t[2].screen.text(), t[6].screen.text());
+}
+
+// Where a game with help stands after some tries in the future.
+TEST(FutureBranchHelp, ReturnsAfterAllTried) {
+    struct Case {
+        const char* what;
+        const char* keys;  // from scene_future_street on
+        const char* node;  // where the player stands at the end
+    };
+    const Case cases[] = {
+        {"the test of intelligence done, 1 and 3 untried: back to the street even on B",
+         "2"
+         "1A2B",
+         "scene_future_street"},
+        {"1 and 3, then the test of intelligence: the menu even on B",  //
+         "1A3A"
+         "2"
+         "1A2B",
+         "scene_destinations"},
+        {"the test of intelligence, then 1 and 3: the menu even on B",  //
+         "2"
+         "2A1A"
+         "1A3B",
+         "scene_destinations"},
+        {"1, the test of intelligence, then 3: the menu even on B",  //
+         "1A"
+         "2"
+         "1A2A"
+         "3B",
+         "scene_destinations"},
+        {"1 twice and 3 leave the test untried: A stays in the street",  //
+         "1A1A3A", "scene_future_street"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Played p = play("C" + to_future + c.keys);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.last_node(), c.node);
+    }
+    // On the way back to the menu its entry clears the flags of the street.
+    const Played back = play("C" + to_future +
+                             "1A3A"
+                             "2"
+                             "1A2B");
+    EXPECT_EQ(back.g->tried_a + back.g->tried_b + back.g->tried_c, 0);
+    // Still in the street, the flags gathered so far stay.
+    const Played street = play("C" + to_future +
+                               "2"
+                               "1A2B");
+    EXPECT_EQ(street.g->tried_b, 1);
+    EXPECT_EQ(street.g->tried_a + street.g->tried_c, 0);
+}
+
+TEST(FutureBranchHelp, ASecondEntryOfTheTestClearsBothInnerFlags) {
+    const std::string out_once = "C" + to_future +
+                                 "2"
+                                 "1A2A";
+    // Back in the test, one option and A keeps the player in it...
+    const Played a = play(out_once +
+                          "2"
+                          "2A");
+    EXPECT_TRUE(a.ran_out);
+    EXPECT_EQ(a.last_node(), "scene_intelligence_test");
+    EXPECT_EQ(a.g->inner_tried_a, 0);
+    // ...and the other one sends him back to the street, even on B.
+    const Played b = play(out_once +
+                          "2"
+                          "2A1B");
+    EXPECT_TRUE(b.ran_out);
+    EXPECT_EQ(b.last_node(), "scene_future_street");
+    EXPECT_EQ(b.count_scene("scene_intelligence_test"), 4);
+    // With one option of the test tried since its second entry, B ends the game.
+    const Played end = play(out_once +
+                            "2"
+                            "2B");
+    EXPECT_FALSE(end.ran_out);
+    EXPECT_EQ(end.exit_code, 0);
+}
+
+}  // namespace
+}  // namespace dormak

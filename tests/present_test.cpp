@@ -1,0 +1,266 @@
+// The destination menu and the trip from the present to the present: the
+// screens' layout, and how help mode keeps count in the guessing game with
+// its two nested nodes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/game_helpers.hpp"
+
+namespace dormak {
+namespace {
+
+using sim::play;
+using sim::Played;
+
+// From the title to the destination menu by the shortest road; "C" or "B"
+// goes in front.
+const std::string to_menu = "112211";
+
+// Where a game with help stands: the nodes it passed, in order, from the
+// destination menu on.
+std::vector<std::string> nodes_from_menu(const Played& p) {
+    auto all = p.nodes();
+    auto it = std::find(all.begin(), all.end(), "scene_destinations");
+    return {it, all.end()};
+}
+
+struct ExactRow {
+    int screen;  // 0-based, in the order the scene shows them
+    int row;
+    const char* text;  // the row with trailing spaces removed
+};
+
+struct Layout {
+    SceneFn scene;
+    const char* name;
+    std::vector<std::vector<int>> rows;  // text rows of each screen, footer and prompt included
+    std::vector<ExactRow> exact = {};
+};
+
+// Every screen of the scene: one per page footer and, for a node's choice
+// screen, the screen left standing at the prompt.
+std::vector<const Screen*> screens_of(const Played& p, bool choice) {
+    auto s = sim::stop_screens(p);
+    if (choice) s.push_back(&p.screen());
+    return s;
+}
+
+void check_layout(const Layout& c) {
+    SCOPED_TRACE(c.name);
+    const Played p = sim::play_scene(c.scene);
+    ASSERT_FALSE(p.ran_out);
+    const bool choice = c.rows.back().back() == 22;
+    const auto screens = screens_of(p, choice);
+    ASSERT_EQ(screens.size(), c.rows.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        EXPECT_EQ(sim::text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
+        EXPECT_EQ(screens[i]->scrolls(), 0) << "screen " << i + 1;
+    }
+    for (const auto& e : c.exact)
+        EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
+    EXPECT_EQ(p.count_scene(c.name), 1);
+}
+
+TEST(PresentScenes, Layout) {
+    const Layout cases[] = {
+        {scene_destinations,
+         "scene_destinations",
+         {{6, 9, 11, 13, 22}},
+         {{0, 9, "         1. Minulosť."},
+          {0, 11, "         2. Súčastnosť."},
+          {0, 13, "         3. Budúcnosť."}}},
+        {scene_present_to_present,
+         "scene_present_to_present",
+         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}}},
+        {scene_deepest_past,
+         "scene_deepest_past",
+         {{3, 5, 7, 9, 12, 15, 17, 19, 22}},
+         {{0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
+        {scene_lucky_again, "scene_lucky_again", {{3, 5, 24}}},
+        {scene_luck_flew_off, "scene_luck_flew_off", {{3, 5, 7, 9, 24}}},
+        {scene_no_need_to_guess, "scene_no_need_to_guess", {{3, 5, 7, 9, 24}}},
+        {scene_big_bang, "scene_big_bang", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+        {scene_back_in_present, "scene_back_in_present", {{3, 5, 7, 9, 12, 14, 16, 22}}},
+        {scene_wrong_guess, "scene_wrong_guess", {{4, 24}}},
+        {scene_wrong_guess_ha, "scene_wrong_guess_ha", {{4, 24}}},
+        {scene_wrong_guess_hahaha, "scene_wrong_guess_hahaha", {{4, 24}}},
+        {scene_starved_in_booth, "scene_starved_in_booth", {{3, 5, 7, 9, 11, 13, 24}}},
+        {scene_sent_nowhere,
+         "scene_sent_nowhere",
+         {{3, 5, 7, 9, 11, 14, 24}},
+         {{0, 14, "   Ahoj !!!"}}},
+    };
+    for (const auto& c : cases) check_layout(c);
+}
+
+// The laughs grow, the rest of the line stays: the three reactions differ
+// only in what stands before "you did not guess".
+TEST(PresentScenes, TheLaughsGrow) {
+    const std::string plain = sim::play_scene(scene_wrong_guess).screen().row_trimmed(4);
+    EXPECT_EQ(sim::play_scene(scene_wrong_guess_ha).screen().row_trimmed(4),
+              "   Ha !" + plain.substr(2));
+    EXPECT_EQ(sim::play_scene(scene_wrong_guess_hahaha).screen().row_trimmed(4),
+              "   Ha ! Ha ! Ha !" + plain.substr(2));
+}
+
+TEST(DestinationMenu, TheShortestRoadFromTheTitleReachesIt) {
+    const Played p = play("C" + to_menu);
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(p.last_node(), "scene_destinations");
+}
+
+// Stale flags left standing at the menu are cleared again when a wrong key
+// brings the menu back. Nothing in the story leaves them set there, so the
+// test sets them itself while the menu waits for its answer.
+TEST(DestinationMenu, AWrongKeyClearsTheTriedFlagsAgain) {
+    sim::SimMachine m("C" + to_menu + "x");
+    m.auto_footers = true;
+    Game g(m);
+    int menu_reads = 0;
+    std::vector<int> flags_at_menu;
+    m.on_read = [&](sim::SimMachine&, Read why) {
+        if (why != Read::Choice || g.node != &nodes::destinations) return;
+        ++menu_reads;
+        flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
+        g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
+    };
+    EXPECT_THROW(run_game(g), sim::OutOfKeys);
+    EXPECT_EQ(menu_reads, 2);
+    EXPECT_EQ(flags_at_menu, (std::vector<int>{0, 0}));
+    EXPECT_EQ(g.wrong_key_count, 1);
+}
+
+// In an ordinary game every option of the present and of the future ends
+// the game after its reaction scenes, without the help screen.
+TEST(DestinationMenu, OrdinaryGameEveryBranchPathEndsTheGame) {
+    struct Case {
+        const char* keys;
+        const char* last_scene;
+    };
+    const Case cases[] = {
+        {"211", "scene_big_bang"},         {"212", "scene_big_bang"},
+        {"213", "scene_big_bang"},         {"221", "scene_starved_in_booth"},
+        {"222", "scene_starved_in_booth"}, {"223", "scene_starved_in_booth"},
+        {"23", "scene_sent_nowhere"},      {"31", "scene_crushed_underfoot"},
+        {"321", "scene_chased_away"},      {"322", "scene_guillotine"},
+        {"33", "scene_became_mouse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("B" + to_menu + c.keys);
+        ASSERT_FALSE(p.ran_out);
+        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_EQ(p.scenes().back(), c.last_scene);
+        for (const auto& st : p.m->stops()) EXPECT_NE(st.why, Read::Help);
+        EXPECT_EQ(p.screen().text_colour(), 15);
+        EXPECT_EQ(p.screen().background(), 0);
+        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
+    }
+}
+
+TEST(PresentBranchHelp, OptionThreeAfterBothInnerNodesReturnsToTheMenuEvenOnB) {
+    // Into the deepest past and out after all three guesses, into the
+    // present and out the same way, then nowhere: back at the menu.
+    const Played p = play("C" + to_menu + "2" + "11A2A3B" + "21A2A3B" + "3B");
+    EXPECT_TRUE(p.ran_out);
+    EXPECT_EQ(nodes_from_menu(p),
+              (std::vector<std::string>{
+                  "scene_destinations", "scene_present_to_present", "scene_deepest_past",
+                  "scene_deepest_past", "scene_deepest_past", "scene_present_to_present",
+                  "scene_back_in_present", "scene_back_in_present", "scene_back_in_present",
+                  "scene_present_to_present", "scene_destinations"}));
+    EXPECT_EQ(p.count_scene("scene_sent_nowhere"), 1);
+    EXPECT_EQ(p.g->tried_a + p.g->tried_b + p.g->tried_c, 0);
+}
+
+TEST(PresentBranchHelp, AllThreeDeepestPastOptionsReturnToTheOuterNodeAndReentryTracksAfresh) {
+    // All three guesses before options 2 and 3: back at the outer node on B.
+    const Played first = play("C" + to_menu + "2" + "1" + "1A2A3B");
+    EXPECT_TRUE(first.ran_out);
+    EXPECT_EQ(first.last_node(), "scene_present_to_present");
+    EXPECT_EQ(first.g->tried_a, 1);
+    EXPECT_EQ(first.g->tried_b + first.g->tried_c, 0);
+
+    // Entering the deepest past again clears its flags: one option and A
+    // keeps the player there, and it takes all three once more to get out.
+    const Played again = play("C" + to_menu + "2" + "1" + "1A2A3B" + "1" + "3A1A2B");
+    EXPECT_TRUE(again.ran_out);
+    const auto n = nodes_from_menu(again);
+    const std::vector<std::string> tail(n.end() - 5, n.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"scene_present_to_present", "scene_deepest_past",
+                                              "scene_deepest_past", "scene_deepest_past",
+                                              "scene_present_to_present"}));
+    EXPECT_EQ(again.count_scene("scene_big_bang"), 6);
+}
+
+TEST(PresentBranchHelp, TheSameInnerOptionTwiceCountsOnce) {
+    struct Case {
+        const char* enter;  // the outer option
+        const char* node;
+    };
+    for (const Case c : {Case{"1", "scene_deepest_past"}, Case{"2", "scene_back_in_present"}}) {
+        SCOPED_TRACE(c.node);
+        const std::string keys = "C" + to_menu + "2" + c.enter + "2A2A3A";
+        const Played p = play(keys);
+        EXPECT_TRUE(p.ran_out);
+        EXPECT_EQ(p.last_node(), c.node);
+        EXPECT_EQ(p.g->inner_tried_a, 0);
+        // And since not all three were tried, B at the help screen ends the game.
+        const Played b = play(keys + "2B");
+        EXPECT_EQ(b.exit_code, 0);
+        EXPECT_FALSE(b.ran_out);
+    }
+}
+
+TEST(PresentBranchHelp, ASecondVisitAfterTheReturnToTheMenuTracksAfresh) {
+    const std::string back_at_menu = "C" + to_menu + "2" + "11A2A3B" + "21A2A3B" + "3B";
+    // Option 3 again on the second visit: A keeps the player in the branch...
+    const Played a = play(back_at_menu + "2" + "3A");
+    EXPECT_TRUE(a.ran_out);
+    EXPECT_EQ(a.last_node(), "scene_present_to_present");
+    EXPECT_EQ(a.g->tried_c, 1);
+    EXPECT_EQ(a.g->tried_a + a.g->tried_b, 0);
+    // ...and B ends the game, as nothing else has been tried on this visit.
+    const Played b = play(back_at_menu + "2" + "3B");
+    EXPECT_FALSE(b.ran_out);
+    EXPECT_EQ(b.exit_code, 0);
+}
+
+// Each inner option shows its reaction and the fatal scene, each ending with
+// a page footer, and only then the help screen.
+TEST(PresentBranchHelp, EachInnerOptionShowsTwoScreensBeforeTheHelpScreen) {
+    struct Case {
+        const char* keys;  // outer option, inner option
+        const char* reaction;
+        const char* fatal;
+    };
+    const Case cases[] = {
+        {"11", "scene_lucky_again", "scene_big_bang"},
+        {"12", "scene_luck_flew_off", "scene_big_bang"},
+        {"13", "scene_no_need_to_guess", "scene_big_bang"},
+        {"21", "scene_wrong_guess", "scene_starved_in_booth"},
+        {"22", "scene_wrong_guess_ha", "scene_starved_in_booth"},
+        {"23", "scene_wrong_guess_hahaha", "scene_starved_in_booth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const Played p = play("C" + to_menu + "2" + c.keys);
+        ASSERT_TRUE(p.ran_out);
+        const auto& st = p.m->stops();
+        ASSERT_GE(st.size(), 4u);
+        const auto* last = &st.back();
+        EXPECT_EQ(last[0].why, Read::Help);
+        EXPECT_EQ(last[-1].why, Read::Footer);
+        EXPECT_EQ(last[-1].scene, c.fatal);
+        EXPECT_EQ(last[-2].why, Read::Footer);
+        EXPECT_EQ(last[-2].scene, c.reaction);
+        EXPECT_EQ(last[-3].why, Read::Choice);
+        const auto s = p.scenes();
+        EXPECT_EQ(std::vector<std::string>(s.end() - 2, s.end()),
+                  (std::vector<std::string>{c.reaction, c.fatal}));
+    }
+}
+
+}  // namespace
+}  // namespace dormak
