@@ -214,11 +214,11 @@ void scene_attack_outcome(Game& g) {
         g.con.new_line();
         g.con.line("   Tvoja odvaha zvíťazila nad nepriateľmi.");
         g.con.new_line();
-        g.con.line("   Hrdzavá mačka, tvoja spojenkyňa, im totiž na chrbte doniesla bombu");
+        g.con.line("   Hrdzavý kocúr, tvoj spojenec, im totiž na chrbte doniesol bombu");
         g.con.new_line();
         g.con.line("   priamo do brlohu.");
         g.con.new_line();
-        g.con.line("   Padla tak za vlasť.");
+        g.con.line("   Padol tak za vlasť.");
         g.con.new_line();
         g.con.line("   A ty si tým svoju úlohu splnil.");
         g.con.page_pause();
@@ -228,17 +228,17 @@ void scene_attack_outcome(Game& g) {
         g.con.new_lines(2);
         g.con.line("   Prepáč, ale nie.");
         g.con.new_line();
-        g.con.line("   Hrdzavá mačka, ktorej spojenectvo si kedysi odmietol, je späť.");
+        g.con.line("   Hrdzavý kocúr, ktorého spojenectvo si kedysi odmietol, je späť.");
         g.con.new_line();
         g.con.line("   Tentoraz však stojí proti tebe.");
         g.con.new_line();
-        g.con.line("   Práve mala plné labky práce s jedným veľkým kocúrom.");
+        g.con.line("   Práve mal plné labky práce s iným, veľkým kocúrom.");
         g.con.new_line();
-        g.con.line("   Bola na teba zúrivá, a len čo ťa zbadala,");
+        g.con.line("   Bol na teba zúrivý, a len čo ťa zbadal,");
         g.con.new_line();
-        g.con.line("   vrhla sa na teba.");
+        g.con.line("   vrhol sa na teba.");
         g.con.new_line();
-        g.con.line("   A kocúr sa k nej ochotne pridal.");
+        g.con.line("   A ten veľký kocúr sa k nemu ochotne pridal.");
         g.con.page_pause();
 
         g.con.clear();
@@ -263,7 +263,7 @@ void scene_attack_outcome(Game& g) {
         g.con.new_lines(2);
         g.con.line("   Je mi ľúto.");
         g.con.new_line();
-        g.con.line("   Duch hrdzavej mačky, ktorú si zabil hneď na začiatku, ťa napadol práve");
+        g.con.line("   Duch hrdzavého kocúra, ktorého si zabil hneď na začiatku, ťa napadol práve");
         g.con.new_line();
         g.con.line("   vo chvíli, keď si sa chystal vtrhnúť dnu.");
         g.con.new_line();
