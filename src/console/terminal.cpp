@@ -1,1 +1,306 @@
-// The real terminal (ncursesw) is written here.
+#include "console/terminal.hpp"
+
+// ncurses' wide-character interface.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "console/code_page.hpp"
+
+// term.h defines macros named like terminal capabilities; a few of them
+// clash with ordinary words.
+#undef columns
+#undef lines
+#undef bell
+#undef cursor_visible
+
+namespace dormak {
+
+namespace {
+
+// What the crash handlers need, prepared while nothing is wrong: the bytes
+// that put the terminal back and the terminal modes the shell had.
+char restore_bytes[512];
+std::size_t restore_length = 0;
+struct termios shell_modes;
+bool have_shell_modes = false;
+volatile std::sig_atomic_t terminal_taken = 0;
+// Standard error while the game is on the screen (it goes to /dev/null
+// then, so nothing a library prints lands on the game's screen).
+int saved_stderr = -1;
+
+// Appends a terminfo string without its padding ("$<5>"), or `fallback`
+// when the terminal has no such capability.
+void add_restore(const char* capname, const char* fallback) {
+    const char* s = tigetstr(const_cast<char*>(capname));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) s = fallback;
+    for (const char* p = s; *p != '\0' && restore_length + 1 < sizeof restore_bytes; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close != nullptr) {
+                p = close;
+                continue;
+            }
+        }
+        restore_bytes[restore_length++] = *p;
+    }
+}
+
+// DOS colour numbers 0-7 as the terminal's: DOS counts blue, green, red;
+// the terminal red, green, blue.
+constexpr short dos_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool terminal_size(int& rows, int& cols) {
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Terminal::Terminal() {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset != nullptr &&
+            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
+
+    scr_ = newterm(nullptr, stdout, stdin);
+    if (scr_ == nullptr) {
+        const char* term = std::getenv("TERM");
+        throw TerminalUnusable(std::string("unknown terminal type \"") + (term ? term : "") +
+                               "\" (set TERM to your terminal's type)");
+    }
+    set_term(scr_);
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(scr_);
+        scr_ = nullptr;
+        const char* term = std::getenv("TERM");
+        throw TerminalUnusable(std::string("the terminal \"") + (term ? term : "") +
+                               "\" cannot move its cursor; the game needs one that can");
+    }
+    active_ = true;
+
+    restore_length = 0;
+    add_restore("sgr0", "\033[m");
+    add_restore("cnorm", "\033[?25h");
+    add_restore("rmcup", "");
+    terminal_taken = 1;
+
+    // Keys one at a time, unechoed, Enter as CR; Ctrl-C, Ctrl-Z and the
+    // quit key still raise their signals. The keypad stays in its normal mode, so
+    // its digits are digits.
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    if (has_colors()) {
+        start_color();
+        colours_ = COLORS >= 16 ? 16 : 8;
+    }
+    rows_ = LINES;
+    cols_ = COLS;
+    resized();
+
+    if (isatty(STDERR_FILENO)) {
+        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null_fd >= 0) {
+            saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
+            if (saved_stderr >= 0) dup2(null_fd, STDERR_FILENO);
+            close(null_fd);
+        }
+    }
+}
+
+Terminal::~Terminal() {
+    restore();
+}
+
+void Terminal::restore() {
+    if (!active_) return;
+    active_ = false;
+    terminal_taken = 0;
+    attrset(A_NORMAL);
+    curs_set(1);
+    endwin();
+    delscreen(scr_);
+    scr_ = nullptr;
+    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+    if (saved_stderr >= 0) {
+        dup2(saved_stderr, STDERR_FILENO);
+        close(saved_stderr);
+        saved_stderr = -1;
+    }
+}
+
+void Terminal::emergency_restore() {
+    if (!terminal_taken) return;
+    terminal_taken = 0;
+    std::size_t done = 0;
+    while (done < restore_length) {
+        const ssize_t n = write(STDOUT_FILENO, restore_bytes + done, restore_length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
+}
+
+void Terminal::suspend() {
+    if (!active_) return;
+    curs_set(1);
+    endwin();
+    terminal_taken = 0;
+    if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
+}
+
+void Terminal::resume() {
+    if (!active_) return;
+    if (saved_stderr >= 0) {
+        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null_fd >= 0) {
+            dup2(null_fd, STDERR_FILENO);
+            close(null_fd);
+        }
+    }
+    terminal_taken = 1;
+    // The first refresh after endwin takes the terminal over again.
+    refresh();
+    cursor_ = -1;
+    resized();
+}
+
+void Terminal::resized() {
+    int rows = 0;
+    int cols = 0;
+    if (terminal_size(rows, cols) && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
+    rows_ = LINES;
+    cols_ = COLS;
+    full_redraw_ = true;
+    clearok(curscr, TRUE);
+}
+
+void Terminal::bell() {
+    if (active_) beep();
+}
+
+Terminal::Colour Terminal::colour(int fg, int bg) {
+    if (colours_ == 0) return {0, static_cast<unsigned>(fg >= 8 ? A_BOLD : A_NORMAL)};
+    const bool bright = fg >= 8;
+    const short fgc =
+        static_cast<short>(dos_to_curses[fg & 7] + (bright && colours_ >= 16 ? 8 : 0));
+    const short bgc = dos_to_curses[bg & 7];
+    // Bright colours on a terminal of eight are the bold ones.
+    const unsigned attr = bright && colours_ < 16 ? A_BOLD : A_NORMAL;
+    // Every combination gets a pair of its own, white on black too: pair 0
+    // means the terminal's default colours, which need not be black.
+    short& pair = pairs_[static_cast<std::size_t>(fgc * 8 + bgc)];
+    if (pair == 0 && next_pair_ < COLOR_PAIRS) {
+        if (init_pair(next_pair_, fgc, bgc) == OK) pair = next_pair_++;
+    }
+    return {pair, attr};
+}
+
+void Terminal::draw_cell(int col, int row, const Cell& c) {
+    const Colour k = colour(c.fg, c.bg);
+    const int y = (rows_ - Screen::rows) / 2 + row - 1;
+    const int x = (cols_ - Screen::cols) / 2 + col - 1;
+    if (utf8_) {
+        wchar_t wc[2] = {static_cast<wchar_t>(kamenicky_to_unicode[c.ch]), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, wc, static_cast<attr_t>(k.attr), k.pair, nullptr);
+        mvadd_wch(y, x, &cc);
+    } else {
+        mvaddch(y, x,
+                static_cast<chtype>(static_cast<unsigned char>(kamenicky_to_ascii(c.ch))) |
+                    static_cast<chtype>(k.attr) | static_cast<chtype>(COLOR_PAIR(k.pair)));
+    }
+}
+
+// What a terminal too small for the game shows until it is made larger.
+void Terminal::draw_notice() {
+    bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
+    attrset(A_NORMAL);
+    erase();
+    wchar_t size[64];
+    std::swprintf(size, 64, utf8_ ? L"Teraz má %dx%d." : L"Teraz ma %dx%d.", cols_, rows_);
+    const wchar_t* lines[] = {
+        utf8_ ? L"DORMAK potrebuje terminál 80x25." : L"DORMAK potrebuje terminal 80x25.", size,
+        utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
+    int y = 0;
+    for (const wchar_t* line : lines) {
+        if (y >= rows_) break;
+        mvaddnwstr(y++, 0, line, cols_);
+    }
+    if (cursor_ != 0) {
+        curs_set(0);
+        cursor_ = 0;
+    }
+    refresh();
+}
+
+void Terminal::show(const Screen& s) {
+    if (!active_) return;
+    if (!fits()) {
+        if (full_redraw_ || !notice_shown_) draw_notice();
+        notice_shown_ = true;
+        full_redraw_ = false;
+        return;
+    }
+    if (full_redraw_ || notice_shown_) {
+        // The margin around the game's screen is black.
+        bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
+        attrset(A_NORMAL);
+        erase();
+        for (int row = 1; row <= Screen::rows; ++row)
+            for (int col = 1; col <= Screen::cols; ++col) {
+                const Cell& c = s.at(col, row);
+                draw_cell(col, row, c);
+                shown_[static_cast<std::size_t>((row - 1) * Screen::cols + col - 1)] = c;
+            }
+        full_redraw_ = false;
+        notice_shown_ = false;
+    } else {
+        for (int row = 1; row <= Screen::rows; ++row)
+            for (int col = 1; col <= Screen::cols; ++col) {
+                const Cell& c = s.at(col, row);
+                Cell& was = shown_[static_cast<std::size_t>((row - 1) * Screen::cols + col - 1)];
+                if (c == was) continue;
+                draw_cell(col, row, c);
+                was = c;
+            }
+    }
+    const int visible = s.cursor_visible() ? 1 : 0;
+    if (visible != cursor_) {
+        curs_set(visible);
+        cursor_ = visible;
+    }
+    move((rows_ - Screen::rows) / 2 + s.cursor_row() - 1,
+         (cols_ - Screen::cols) / 2 + s.cursor_col() - 1);
+    refresh();
+}
+
+}  // namespace dormak

@@ -1,0 +1,85 @@
+// The real display: the 80x25 screen model drawn on a terminal with ncursesw,
+// centred in a black margin when the terminal is larger, and a short notice
+// instead when it is too small. Only cells that changed since the last
+// drawing are sent. Input is not read here: the machine reads the terminal's
+// bytes itself (see terminal_keys.hpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "console/screen.hpp"
+
+struct screen;  // ncurses' SCREEN
+
+namespace dormak {
+
+// The terminal cannot run the game (an unknown terminal type, one that
+// cannot move its cursor); the message says why, in plain words.
+struct TerminalUnusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Terminal {
+  public:
+    // Takes over the terminal on standard input and output: the alternate
+    // screen, no echo, keys one by one, the cursor under the game's control.
+    // setlocale(LC_ALL, "") must have run before.
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Draws the screen model (only what changed), or the notice when the
+    // terminal is too small.
+    void show(const Screen& s);
+    // The terminal's size may have changed: read it again; the next show
+    // draws everything.
+    void resized();
+    // The next show draws everything (after the program was stopped).
+    void invalidate() { full_redraw_ = true; }
+    bool fits() const { return rows_ >= Screen::rows && cols_ >= Screen::cols; }
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    bool utf8() const { return utf8_; }
+    // The terminal bell.
+    void bell();
+
+    // Gives the terminal back to the shell for a while (Ctrl-Z) and takes
+    // it over again.
+    void suspend();
+    void resume();
+    // Gives the terminal back for good; the destructor does it too.
+    void restore();
+
+    // Async-signal-safe: puts the terminal back as the shell had it (the
+    // saved terminal modes, cursor visible, colours reset, alternate screen
+    // left). For the handlers of the crash signals.
+    static void emergency_restore();
+
+  private:
+    struct Colour {
+        short pair;
+        unsigned attr;
+    };
+    Colour colour(int fg, int bg);
+    void draw_cell(int col, int row, const Cell& c);
+    void draw_notice();
+
+    ::screen* scr_ = nullptr;
+    bool active_ = false;
+    bool utf8_ = false;
+    int colours_ = 0;  // 0 (none), 8 or 16
+    int rows_ = 0;
+    int cols_ = 0;
+    bool full_redraw_ = true;
+    bool notice_shown_ = false;
+    int cursor_ = -1;  // the visibility last asked of curses
+    std::array<Cell, Screen::cols * Screen::rows> shown_{};
+    std::array<short, 256> pairs_{};  // per fg * 16 + bg, 0 when not yet made
+    short next_pair_ = 1;
+};
+
+}  // namespace dormak
