@@ -145,6 +145,9 @@ void PcSpeaker::Impl::open_device() {
     }
     opened.notify_all();
     if (left_alone) close_device();
+    // SDL keeps its error text in storage of this thread, which it does not
+    // know: give it back before the thread ends.
+    SDL_TLSCleanup();
 }
 
 void PcSpeaker::Impl::close_device() {
