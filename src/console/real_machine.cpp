@@ -198,8 +198,7 @@ std::uint8_t RealMachine::read_key(Read) {
 }
 
 void RealMachine::idle() {
-    // A little past the next hundredth, so the next reading has moved on.
-    sleep(clock_.ns_to_next_hundredth() + 50'000);
+    sleep(clock_.idle_ns());
 }
 
 void RealMachine::tone(int hz) {

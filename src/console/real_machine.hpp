@@ -40,6 +40,9 @@ class RealClock {
     ClockReading now() const;
     // Nanoseconds until the reading's next hundredth (1 to 10 000 000).
     std::int64_t ns_to_next_hundredth() const;
+    // How long the machine's idle sleeps between two readings of a pause:
+    // until a little past the next hundredth, so the next reading has moved.
+    std::int64_t idle_ns() const { return ns_to_next_hundredth() + 50'000; }
     void hold();
     void release();
 
