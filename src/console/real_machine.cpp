@@ -313,9 +313,10 @@ void RealMachine::stop_program() {
 }
 
 // A terminal too small for the screen: a notice, and the game stands still
-// (no key is taken, no pause runs on) until it fits again.
+// (no key is taken, no pause runs on, no tone sounds) until it fits again.
 void RealMachine::freeze_until_fits() {
     clock_.hold();
+    if (hz_ != 0) speaker_->off();
     terminal_.show(screen_);
     while (!terminal_.fits()) {
         const Wake w = sleep_on(STDIN_FILENO, -1, signals_.sleep_mask());
@@ -323,6 +324,7 @@ void RealMachine::freeze_until_fits() {
         if (w == Wake::Input) take_input();
         terminal_.show(screen_);
     }
+    if (hz_ != 0) speaker_->tone(hz_);
     clock_.release();
     pending_.clear();
     draw();

@@ -87,7 +87,9 @@ Terminal::Terminal() {
     scr_ = newterm(nullptr, stdout, stdin);
     if (scr_ == nullptr) {
         const char* term = std::getenv("TERM");
-        throw TerminalUnusable(std::string("unknown terminal type \"") + (term ? term : "") +
+        if (term == nullptr || *term == '\0')
+            throw TerminalUnusable("TERM is not set; set it to your terminal's type");
+        throw TerminalUnusable(std::string("unknown terminal type \"") + term +
                                "\" (set TERM to your terminal's type)");
     }
     set_term(scr_);
@@ -115,6 +117,8 @@ Terminal::Terminal() {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // Keys typed ahead must not cut a drawing short.
+    typeahead(-1);
     leaveok(stdscr, FALSE);
     if (has_colors()) {
         start_color();
@@ -234,9 +238,11 @@ void Terminal::draw_cell(int col, int row, const Cell& c) {
         setcchar(&cc, wc, static_cast<attr_t>(k.attr), k.pair, nullptr);
         mvadd_wch(y, x, &cc);
     } else {
+        auto ascii = static_cast<unsigned char>(kamenicky_to_ascii(c.ch));
+        if (ascii < 0x20 || ascii >= 0x7F) ascii = '?';
         mvaddch(y, x,
-                static_cast<chtype>(static_cast<unsigned char>(kamenicky_to_ascii(c.ch))) |
-                    static_cast<chtype>(k.attr) | static_cast<chtype>(COLOR_PAIR(k.pair)));
+                static_cast<chtype>(ascii) | static_cast<chtype>(k.attr) |
+                    static_cast<chtype>(COLOR_PAIR(k.pair)));
     }
 }
 

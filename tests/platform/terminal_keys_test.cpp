@@ -16,6 +16,11 @@ struct KeyCase {
     const char* what;
 };
 
+// Cases are named by what they are, not by their bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class TerminalInput : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(TerminalInput, DecodesToThePcKeys) {
