@@ -14,6 +14,12 @@ int Played::count_scene(const std::string& name) const {
     return static_cast<int>(std::count(s.begin(), s.end(), name));
 }
 
+int Played::count_reads(Read why) const {
+    const auto& st = m->stops();
+    return static_cast<int>(
+        std::count_if(st.begin(), st.end(), [why](const KeyStop& s) { return s.why == why; }));
+}
+
 Played play(const std::string& keys, bool auto_footers) {
     Played p;
     p.m = std::make_unique<SimMachine>(keys);
@@ -56,6 +62,12 @@ std::vector<int> text_rows(const Screen& s) {
 std::vector<const Screen*> stop_screens(const Played& p) {
     std::vector<const Screen*> out;
     for (const auto& st : p.m->stops()) out.push_back(&st.screen);
+    return out;
+}
+
+std::vector<const Screen*> scene_screens(const Played& p) {
+    auto out = stop_screens(p);
+    if (p.screen().row_trimmed(22) == "        ??? -") out.push_back(&p.screen());
     return out;
 }
 

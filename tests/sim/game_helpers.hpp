@@ -27,6 +27,8 @@ struct Played {
     const Screen& screen() const { return m->screen(); }
     // Was this scene shown during the run? How many times?
     int count_scene(const std::string& name) const;
+    // How many keys were read for this purpose (help screens, footers ...).
+    int count_reads(Read why) const;
 };
 
 // Runs the program from its start with these keys. With auto_footers (the
@@ -44,5 +46,9 @@ std::vector<int> text_rows(const Screen& s);
 
 // The screens a run stopped at for a key (footers, prompts, menus), in order.
 std::vector<const Screen*> stop_screens(const Played& p);
+
+// Every screen a scene drew: one per page footer and, when it ends at the
+// option prompt (a node's choice screen), the screen left standing there.
+std::vector<const Screen*> scene_screens(const Played& p);
 
 }  // namespace dormak::sim
