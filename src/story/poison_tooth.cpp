@@ -23,13 +23,13 @@ void scene_poison_tooth(Game& g) {
     g.con.new_line();
     g.con.line("   Starému človeku nedožičíš ani jedno sústo, ale nevadí.");
     g.con.new_line();
-    g.con.line("   Starček sa len tak ľahko nevzdá.");
+    g.con.line("   Starec sa len tak ľahko nevzdá.");
     g.con.new_line();
     g.con.line("   Daj si pozor !");
     g.con.new_line();
     g.con.line("   Teraz buď chytrý !");
     g.con.new_line();
-    g.con.line("   Rozzúrený starček na teba z invalidného vozíka mieri dutou rúrkou,");
+    g.con.line("   Rozzúrený starec na teba z invalidného vozíka mieri dutou rúrkou,");
     g.con.new_line();
     g.con.line("   ktorej jeden koniec má pri ústach, a vyhráža sa, že po tebe vypľuje");
     g.con.new_line();
@@ -42,10 +42,10 @@ void scene_poison_tooth(Game& g) {
     g.con.new_lines(2);
     g.con.line("      1. Nič.");
     g.con.new_line();
-    g.con.line("      2. Ponúkneš starčekovi svoju desiatu.");
+    g.con.line("      2. Ponúkneš starcovi svoju desiatu.");
     g.con.new_line();
     g.con.line(Wide("      3. Skúsiš ho pre zmenu dorobiť svojím vlastným otráveným zubom."));
-    g.con.line("      4. Povieš starčekovi, že ješ olovrant, a tak ho prekabátiš.");
+    g.con.line("      4. Povieš starcovi, že ješ olovrant, a tak ho prekabátiš.");
     g.con.choice_prompt();
 }
 
@@ -61,7 +61,7 @@ void scene_old_man_fires(Game& g) {
     g.con.wait_ms(3000);
     g.con.line("   PRÁSK !!!");
     g.con.new_lines(2);
-    g.con.line("   Starček vypálil a ty si zlikvidovaný.");
+    g.con.line("   Starec vypálil a ty si zlikvidovaný.");
     g.con.new_lines(2);
     g.con.line("   Ahoj !!!");
     g.con.page_pause();
@@ -73,13 +73,13 @@ void scene_shared_snack(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Konáš rozumne.");
     g.con.new_line();
-    g.con.line("   Starček sa hltavo vrhne na tvoj chlieb. Keď sa pozeráš, ako ho žuje,");
+    g.con.line("   Starec sa hltavo vrhne na tvoj chlieb. Keď sa pozeráš, ako ho žuje,");
     g.con.new_line();
     g.con.line("   prebehne ti mráz po chrbte. Chvíľu to vydržíš, ale ešte jeden pohľad");
     g.con.new_line();
     g.con.line("   je už na teba priveľa:");
     g.con.new_line();
-    g.con.line("   starčekovi tečú sliny, ako sa vzácny chlebík drobí a mizne v jeho");
+    g.con.line("   starcovi tečú sliny, ako sa vzácny chlebík drobí a mizne v jeho");
     g.con.new_line();
     g.con.line("   nenásytnom hltane.");
     g.con.new_line();
@@ -97,7 +97,7 @@ void scene_swallowed_tooth(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Škoda, tvoja zubná zbraň zlyhala.");
     g.con.new_line();
-    g.con.line("   Namiesto toho, aby si otrávený zub vystrelil na nepriateľa, starčeka,");
+    g.con.line("   Namiesto toho, aby si otrávený zub vystrelil na nepriateľa, starca,");
     g.con.new_line();
     g.con.line("   si ho prehltol a zomrel si na vlastný jed.");
     g.con.new_line();
@@ -115,10 +115,10 @@ void scene_waking_up(Game& g) {
     // Each line is 81 characters: the last, a space, sits unseen in column 1
     // of the row below, which keeps the double spacing down to row 23.
     g.con.line(
-        Wide81("   Starček nie je taký hlúpy, ako vyzerá. Keby si mu povedal, že ješ večeru,"));
+        Wide81("   Starec nie je taký hlúpy, ako vyzerá. Keby si mu povedal, že ješ večeru,"));
     g.con.line(Wide81("   možno by ti naletel, ale na olovrant ti neskočí."));
-    g.con.line(Wide81("   Okrem toho je dosť nevzdelaný a sotva vie, čo to ten olovrant vlastne"));
-    g.con.line(Wide81("   je."));
+    g.con.line(Wide81("   Okrem toho je dosť nevzdelaný a sotva vie,"));
+    g.con.line(Wide81("   čo to ten olovrant vlastne je."));
     g.con.line(Wide81("   Nakoniec zhromaždil všetky sily a vrhol sa na teba."));
     g.con.line(Wide81("   Vytrhol ti chlieb z ruky, ale do úst ho už nedostal."));
     g.con.line(
@@ -126,7 +126,7 @@ void scene_waking_up(Game& g) {
     g.con.line(Wide81("   Prebudil si sa omámený a zmätený. Keď si sa spamätal, od radosti si"));
     g.con.line(
         Wide81("   skoro vyskočil z postele, lebo za tým tlakom bola iba tvoja svokra, ktorá"));
-    g.con.line(Wide81("   si ti sadla na hlavu, aby ti takto priateľsky oznámila, že prišla"));
+    g.con.line(Wide81("   sa ti posadila na hlavu, aby ti takto priateľsky oznámila, že prišla"));
     g.con.line(Wide81("   na návštevu."));
     g.con.page_pause();
 

@@ -120,7 +120,7 @@ void scene_enter_yard(Game& g) {
     c.new_lines(2);
     c.line("   Otvoríš bránu a vkročíš do dvora.");
     c.new_line();
-    c.line("   Potichu bránu za sebou zatvoríš a čakáš.");
+    c.line("   Potichu za sebou zatvoríš bránu a čakáš.");
     c.page_pause();
 }
 
@@ -265,7 +265,7 @@ void scene_frozen(Game& g) {
     c.new_line();
     c.line(Wide("   Nezožral ťa, iba ťa zaškrtil, v igelitke odniesol domov a dal do mrazničky."));
     c.new_line();
-    c.line("   Teraz si zmrazený a nie si v stave pokračovať v hre.");
+    c.line("   Teraz si zmrazený a nie si schopný pokračovať v hre.");
     c.new_line();
     c.line("   Ahoj !!!");
     c.page_pause();

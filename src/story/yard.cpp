@@ -42,7 +42,7 @@ void scene_grandma_gunner(Game& g) {
     g.con.new_line();
     g.con.line("   Alebo ešte lepšie: všetko si urob sám.");
     g.con.new_line();
-    g.con.line("   Dúfam, že ti je jasné, že pre teba sa hra skončila.");
+    g.con.line("   Dúfam, že je ti jasné, že sa pre teba hra skončila.");
     g.con.new_lines(2);
     g.con.line("   Ahoj !!!");
     g.con.page_pause();
@@ -59,7 +59,7 @@ void scene_burning_house(Game& g) {
     g.con.new_line();
     g.con.line("   Plamene ani dym ťa nezastrašia, vbehneš dnu a kopnutím otvoríš");
     g.con.new_line();
-    g.con.line("   ďalšie dvere. Pred tebou sa otvorí celkom nový výhľad: tráva,");
+    g.con.line("   ďalšie dvere. Naskytne sa ti celkom nový pohľad: tráva,");
     g.con.new_line();
     g.con.line("   stromy, spev vtákov a vôňa leta.");
     g.con.new_line();
@@ -91,7 +91,7 @@ void scene_microwave_booth(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Kamošovi si sa nedovolal, vypínačom sa telefonovať nedá.");
     g.con.new_line();
-    g.con.line("   Tak si aspoň cvakol vypínačom, a to si mal smolu.");
+    g.con.line("   Tak si aspoň cvakol vypínačom a mal si smolu.");
     g.con.new_line();
     g.con.line("   Búdka je totiž mikrovlnná rúra, ktorá sa zapína zvnútra.");
     g.con.new_line();
@@ -152,7 +152,7 @@ void scene_poisoned_apples(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Si príliš nenásytný, a preto musíš zomrieť.");
     g.con.new_line();
-    g.con.line("   Hneď po prvom zahryznutí ťa chytí prudký kŕč žalúdka.");
+    g.con.line("   Hneď po prvom zahryznutí ťa chytí prudký žalúdočný kŕč.");
     g.con.new_line();
     g.con.line("   Umieraš s penou na ústach.");
     g.con.new_line();
