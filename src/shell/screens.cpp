@@ -134,7 +134,7 @@ void show_foreword(Game& g) {
     c.line(Wide81("   budete nudiť, tak si aspoň tú nudu poriadne užite. Život je krásny, veselý"));
     c.line(Wide81("   a zábavný, ale aj krutý a smutný. A presne taká je aj táto hra: satira,"));
     c.line(Wide81("   zveličovanie, čierny humor a miestami aj obyčajný nezmysel."));
-    c.line("   Ale tak to už v živote chodí, priatelia !");
+    c.line("   Ale čo už, tak to v živote proste chodí !");
     c.new_line();
     c.line(Wide81("   Nič si neberte osobne a neurážajte sa, pretože o to tu vôbec nejde."));
     c.line("                                       Ďakujem vám za pochopenie !");
