@@ -64,7 +64,7 @@ void scene_cigarette_errand(Game& g) {
     g.con.clear();
     g.con.new_lines(2);
     g.con.line(Wide("   Máš síce dobré spôsoby, ale v takejto situácii musia city ustúpiť."));
-    g.con.line(Wide("   Uvedomíš si to takmer neskoro, ale naozaj len takmer:"));
+    g.con.line(Wide("   Uvedomíš si to takmer príliš neskoro, ale naozaj len takmer:"));
     g.con.line(Wide("   keď ťa starec poprosí, aby si mu skočil do obchodu po cigaretu,"));
     g.con.line("   už to nevydržíš:");
     g.con.new_lines(2);
@@ -111,7 +111,7 @@ void scene_shrapnel(Game& g) {
     g.con.new_lines(1);
     g.con.line("   Robíš dobre.");
     g.con.new_line();
-    g.con.line(Wide("   Spomeň si na heslo tej babky: guľomet je istota."));
+    g.con.line(Wide("   Spomínam si na heslo tej babky: guľomet je istota."));
     g.con.line("   Teda vlastne samopal.");
     g.con.new_line();
     g.con.line(Wide("   Dávka rozmetala starca aj s vozíkom na kúsky, lietali črepiny,"));

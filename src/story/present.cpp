@@ -10,7 +10,7 @@ void scene_destinations(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(5);
-    g.con.line("   Tu máš na výber miesta, kam sa môžeš premiestniť :");
+    g.con.line("   Tu máš na výber miesta, kam sa môžeš premiestniť:");
     g.con.new_lines(2);
     g.con.line("         1. Minulosť.");
     g.con.new_line();
@@ -29,14 +29,14 @@ void scene_present_to_present(Game& g) {
     g.con.line("   Že to nie je pravda ? Ale nehovor !");
     g.con.new_line();
     g.con.line(
-        Wide("   Premiestniť sa zo súčasnosti do súčasnosti je predsa číry nezmysel. Nie si"));
-    g.con.line(Wide("   len dosť neinteligentný, ale máš k tomu ešte aj poriadnu smolu."));
+        Wide("   Premiestniť sa zo súčasnosti do súčasnosti je predsa číry nezmysel. Nielenže"));
+    g.con.line(Wide("   si dosť neinteligentný, ale máš k tomu ešte aj poriadnu smolu."));
     g.con.line("   Áno.");
     g.con.new_line();
     g.con.line(
-        Wide("   Určite si nevedel, že keď sa v tejto telefónnej búdke premiestňuješ tak ako"));
-    g.con.line(Wide("   ty, zo súčasnosti do súčasnosti, stroj času ťa pošle úplne náhodne"));
-    g.con.line("   niekam.");
+        Wide("   Určite si nevedel, že keď sa niekto v tejto telefónnej búdke premiestni tak"));
+    g.con.line(Wide("   ako ty, zo súčasnosti do súčasnosti, stroj času ho pošle niekam úplne"));
+    g.con.line("   náhodne.");
     g.con.page_pause();
 
     g.con.clear();
@@ -59,12 +59,12 @@ void scene_deepest_past(Game& g) {
     g.con.line("   Som dojatý.");
     g.con.new_line();
     g.con.line(
-        Wide("   Uznávam, že tvoje IQ je aspoň 0.01, ale stále si myslím, že si to nevedel."));
+        Wide("   Uznávam, že tvoje IQ je aspoň 0,01, ale stále si myslím, že si to nevedel."));
     g.con.line("   Len si to uhádol a, ako sa hovorí,");
     g.con.new_line();
     g.con.line("   sprostý má šťastie. Vyšlo ti to len náhodou.");
     g.con.new_lines(2);
-    g.con.line(Wide("   Chceš byť premiestnený do úplne najhlbšej minulosti ?"));
+    g.con.line(Wide("   Budeš premiestnený do tej úplne najhlbšej minulosti ?"));
     g.con.new_line();
     g.con.line("      1. Áno.");
     g.con.new_line();
@@ -90,8 +90,8 @@ void scene_luck_flew_off(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Neuhádol si.");
     g.con.new_line();
-    g.con.line(Wide("   Aspoň vidíš, že šťastie nie je ako mucha, ktorá bude na tom istom volovi"));
-    g.con.line("   sedieť naveky.");
+    g.con.line(Wide("   Aspoň vidíš, že šťastie nie je ako mucha, ktorá bude sedieť na tom istom"));
+    g.con.line("   volovi naveky.");
     g.con.new_line();
     g.con.line("   Práve ti odletelo.");
     g.con.page_pause();

@@ -111,7 +111,7 @@ void scene_time_machine(Game& g) {
     g.con.new_line();
     g.con.line("   Je to nebezpečné !");
     g.con.new_line();
-    g.con.line("   Máš ešte jednu šancu si to rozmyslieť:");
+    g.con.line("   Máš ešte jednu šancu rozmyslieť si to:");
     g.con.new_lines(2);
     g.con.line("      1. Pokračuješ ďalej.");
     g.con.new_line();
@@ -134,9 +134,9 @@ void scene_coward(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Si zbabelec !");
     g.con.new_line();
-    g.con.line("   Môžeš si hovoriť, že máš doma ženu a deti, ale nepomôže ti to.");
+    g.con.line("   Môžeš mi hovoriť, že máš doma ženu a deti, ale to ti nepomôže.");
     g.con.new_line();
-    g.con.line("   Tvoja zbabelosť musí byť kruto potrestaná.");
+    g.con.line("   Tvoju zbabelosť musí stihnúť krutý trest.");
     g.con.new_lines(2);
     g.con.line("   Dávam ti však na výber:");
     g.con.new_lines(2);
