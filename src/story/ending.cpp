@@ -41,11 +41,11 @@ void scene_1977_question(Game& g) {
     g.con.new_line();
     g.con.line("   V tom roku sa zrodilo jedno podvratné občianske hnutie, banda ufňukaných");
     g.con.new_line();
-    g.con.line("   kaviarenských rečníkov, ktorá chce rozvrátiť náš krásny poriadok. A za nimi");
+    g.con.line("   kverulantov, ktorí by najradšej povypínali počítače a rátali na prstoch.");
     g.con.new_line();
-    g.con.line("   stoja ich tajní páni spoza deviatich hôr, ktorí ich platia a ťahajú za");
+    g.con.line("   A za nimi stoja ich chlebodarcovia, výrobcovia počítadiel a písacích");
     g.con.new_line();
-    g.con.line("   nitky, len aby nám kazili náš šťastný život !");
+    g.con.line("   strojov, ktorí nám chcú vziať náš krásny, šťastný, elektronický život !");
     g.con.new_line();
     g.con.line("   Dúfam, že uznáš, že je to priveľa aj na taký mierumilovný");
     g.con.new_line();
@@ -54,7 +54,7 @@ void scene_1977_question(Game& g) {
     // The question.
     g.con.clear();
     g.con.new_lines(4);
-    g.con.line("   Pomôžeš mi zničiť tých rozvracačov aj s ich pánmi ?");
+    g.con.line("   Pomôžeš mi zničiť tých kverulantov aj s ich chlebodarcami ?");
     g.con.new_lines(2);
     g.con.line("      1. Áno, s radosťou.");
     g.con.new_line();
@@ -232,7 +232,7 @@ void scene_attack_outcome(Game& g) {
         g.con.new_line();
         g.con.line("   Tentoraz však stojí proti tebe.");
         g.con.new_line();
-        g.con.line("   Práve mal plné labky práce s iným, veľkým kocúrom.");
+        g.con.line("   Práve mal plné labky práce s jedným veľkým kocúrom.");
         g.con.new_line();
         g.con.line("   Bol na teba zúrivý, a len čo ťa zbadal,");
         g.con.new_line();
@@ -294,7 +294,7 @@ void scene_won_anyway(Game& g) {
     g.con.new_line();
     g.con.line("   a premohol si ich.");
     g.con.new_line();
-    g.con.line("   Nebol to žiadny veľký hrdinský čin, pretože porada sa už skončila");
+    g.con.line("   Nebol to žiadny veľký hrdinský čin, pretože sa porada už skončila");
     g.con.new_line();
     g.con.line("   a začali oslavovať. Keď si vtrhol dnu, všetci už ležali opití");
     g.con.new_line();
@@ -312,7 +312,7 @@ void scene_final(Game& g) {
     g.con.background(4);
     g.con.clear();
     g.con.new_lines(3);
-    g.con.line("   Po tvojom návrate do súčasnosti práve vyhlásili nový štát a celý národ");
+    g.con.line("   Keď si sa vrátil do súčasnosti, práve vyhlásili nový štát a celý národ");
     g.con.new_line();
     g.con.line("   oslavuje tvoju odvahu, silu a rozhodnosť,");
     g.con.new_line();

@@ -13,9 +13,10 @@ void scene_future_street(Game& g) {
         Wide("   Vybral si si dobre, ale v budúcnosti je život pre človeka z minulosti, teda"));
     g.con.line("   pre teba, ťažký a nebezpečný.");
     g.con.new_line();
-    g.con.line(Wide("   Nepoznáš novú mentalitu ľudí, ich zvyky ani pravidlá a nové vymoženosti"));
     g.con.line(
-        Wide("   techniky sú ti cudzie. Nevieš, na čo sú tie nové veci dobré, ani ako s nimi"));
+        Wide("   Nepoznáš novú mentalitu ľudí, ich zvyky ani pravidlá a cudzie sú ti aj nové"));
+    g.con.line(
+        Wide("   vymoženosti techniky. Nevieš, na čo sú všetky tie veci dobré, ani ako s nimi"));
     g.con.line("   zaobchádzať.");
     g.con.new_line();
     g.con.line("   Ale to je tvoja vec.");
@@ -60,7 +61,7 @@ void scene_crushed_underfoot(Game& g) {
     g.con.new_line();
     g.con.line(
         Wide("   Práve sa vyvalil z politickej schôdze, kde zase hlásal, že všetky počítače"));
-    g.con.line("   treba vytiahnuť zo zásuvky a nahradiť ich počítadlom s guľôčkami. Fuj !");
+    g.con.line("   treba vytiahnuť zo zásuvky a nahradiť počítadlami s guľôčkami. Fuj !");
     g.con.new_line();
     g.con.line("   To je už priveľa aj na teba.");
     g.con.new_line();
@@ -120,9 +121,8 @@ void scene_chased_away(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line(
-        Wide("   Naozaj nie si taký múdry, ako som si myslel, ale aj idioti sú potrební. Choď"));
-    g.con.line("   a buď užitočný v parlamente alebo vo vláde.");
+    g.con.line(Wide("   Naozaj nie si taký múdry, ako som si myslel, ale aj idioti sú potrební."));
+    g.con.line("   Choď sa uplatniť do parlamentu alebo do vlády.");
     g.con.new_line();
     g.con.line("   No tak, padaj.");
     g.con.new_line();
@@ -173,7 +173,7 @@ void scene_guillotine(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Teraz ležíš na zemi.");
     g.con.new_lines(2);
-    g.con.line("   Škoda, aby taký trkvas ešte chodil po zemi.");
+    g.con.line("   Bola by škoda, keby taký trkvas ešte chodil po svete.");
     g.con.new_line();
     g.con.line("   Hoci len v budúcnosti.");
     g.con.page_pause();

@@ -122,7 +122,7 @@ void scene_drowned_in_swamp(Game& g) {
     g.con.new_line();
     g.con.line("   Nosom.");
     g.con.new_line();
-    g.con.line(Wide("   Nad hladinu ti už trčí iba nos, ale aj tak si šťastný, že si ešte"));
+    g.con.line(Wide("   Z bahna ti už trčí iba nos, ale aj tak si šťastný, že si ešte"));
     g.con.line("   nažive.");
     g.con.page_pause();
 
@@ -156,7 +156,7 @@ void scene_year_1977(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Vidím, že si ten správny typ človeka.");
     g.con.new_line();
-    g.con.line("   Vybral si si presne ten rok, kam by som sa rád vybral aj ja.");
+    g.con.line("   Vybral si si práve ten rok, do ktorého by som sa rád vydal aj ja.");
     g.con.new_lines(2);
     g.con.line("   Vieš prečo ?");
     g.con.new_lines(2);
@@ -177,7 +177,7 @@ void scene_trick_question(Game& g) {
     g.con.new_line();
     g.con.line("   Teraz nie si nikde, alebo inak povedané, nikde nie si.");
     g.con.new_line();
-    g.con.line("   Vlastne ťa zlikvidovali, jednoducho neexistuješ.");
+    g.con.line("   Vlastne si zlikvidovaný, jednoducho neexistuješ.");
     g.con.new_line();
     g.con.line("   Nikto o tebe nevie, nikomu nechýbaš, si preč.");
     g.con.new_lines(2);
@@ -253,7 +253,7 @@ void scene_lunch_lost(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Smola, neuhádol si.");
     g.con.new_line();
-    g.con.line("   Ja ťa totiž domov pustím, a práve to si neodpovedal.");
+    g.con.line("   Ja ťa totiž domov pustím a práve to si neodpovedal.");
     g.con.new_lines(2);
     // A moment for it to sink in before he is chased off.
     g.con.wait_ms(3000);
