@@ -238,6 +238,9 @@ void RealMachine::take_input() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
         // A hang-up shows as the end of input too; it has its own exit code.
+        // Its signal may be on its way still, blocked since the sleep ended:
+        // take whatever is waiting before calling it the end of input.
+        sleep_on(-1, 0, signals_.sleep_mask());
         handle_signals();
         throw InputEnded{};
     }

@@ -116,6 +116,16 @@ Terminal::Terminal() {
     cbreak();
     noecho();
     nonl();
+    // Ctrl-S and Ctrl-Q are keys like the other Ctrl-letters: as flow
+    // control they would freeze the screen until Ctrl-Q, and the game would
+    // seem to hang.
+    struct termios modes {};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        // What curses puts back after a suspension.
+        def_prog_mode();
+    }
     intrflush(stdscr, FALSE);
     // Keys typed ahead must not cut a drawing short.
     typeahead(-1);

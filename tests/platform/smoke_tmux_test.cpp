@@ -138,6 +138,7 @@ class TmuxGame : public testing::Test {
         tmux("kill-server");
         std::remove(config_.c_str());
         if (!status_file_.empty()) std::remove(status_file_.c_str());
+        if (!release_file_.empty()) std::remove(release_file_.c_str());
     }
 
     std::string tmux(const std::string& args) {
@@ -145,19 +146,26 @@ class TmuxGame : public testing::Test {
                    args + " 2>/dev/null");
     }
     // Starts the game at 80x25. A shell waits for it, notes its exit code
-    // and passes it on, so the terminal can be looked at for a moment
-    // between the end of the game and the end of the pane (tmux hides the
-    // cursor when it marks a pane dead, and now and then misses a dead
-    // pane's exit status when it is asked about the pane at that moment).
-    // The shell's trap only keeps Ctrl-C from ending the shell itself; the
-    // game gets the default handling.
+    // (and whether the terminal's modes are as before) and keeps the pane open until the test has
+    // looked at the terminal the game left behind (tmux hides the cursor when it marks a pane dead,
+    // and now and then misses a dead pane's exit status when it is asked about the pane at that
+    // moment); then it passes the code on. It waits a minute at most, in case the test never gets
+    // that far. The shell's trap only keeps Ctrl-C from ending the shell itself; the game gets the
+    // default handling.
     void start() {
         status_file_ = testing::TempDir() + socket_ + ".status";
+        release_file_ = testing::TempDir() + socket_ + ".release";
         std::remove(status_file_.c_str());
-        const std::string script = "trap : INT; \"$0\"; s=$?; echo $s > \"$1\"; sleep 0.3; exit $s";
+        std::remove(release_file_.c_str());
+        const std::string script =
+            "m=$(stty -g); trap : INT; \"$0\"; s=$?; t=$s; "
+            "[ \"$(stty -g)\" = \"$m\" ] || t=\"$s, terminal modes not restored\"; "
+            "echo \"$t\" > \"$1\"; i=0; "
+            "while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; exit $s";
         tmux("new-session -d -s main -x 80 -y 25 " +
              shell_quote("exec env LC_ALL=C.UTF-8 sh -c " + shell_quote(script) + " " +
-                         shell_quote(binary) + " " + shell_quote(status_file_)));
+                         shell_quote(binary) + " " + shell_quote(status_file_) + " " +
+                         shell_quote(release_file_)));
     }
     std::string screen() { return tmux("capture-pane -p -N -t main"); }
     std::string coloured_screen() { return tmux("capture-pane -p -e -N -t main"); }
@@ -168,8 +176,9 @@ class TmuxGame : public testing::Test {
         while (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
-    // Polls until `ok` holds, for at most `seconds`.
-    bool wait_for(const std::function<bool()>& ok, double seconds = 5) {
+    // Polls until `ok` holds, for at most `seconds`: generous, for a
+    // machine loaded with other builds and tests.
+    bool wait_for(const std::function<bool()>& ok, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() +
                            std::chrono::milliseconds(static_cast<int>(seconds * 1000));
         while (std::chrono::steady_clock::now() < until) {
@@ -197,15 +206,22 @@ class TmuxGame : public testing::Test {
     }
     // The game has ended: the terminal as it was, then the exit code.
     void expect_end(const std::string& code) {
-        ASSERT_TRUE(wait_for([&] { return state("#{alternate_on}") == "0"; }))
-            << "the alternate screen was not left";
-        EXPECT_EQ(state("#{cursor_flag}"), "1") << "the cursor was left hidden";
         std::string noted;
         ASSERT_TRUE(wait_for([&] {
             noted = run("cat " + shell_quote(status_file_) + " 2>/dev/null");
-            return !noted.empty();
-        }));
+            return !noted.empty() && noted.back() == '\n';
+        })) << "the game did not end: "
+            << screen();
         EXPECT_EQ(noted, code + "\n");
+        // The game is gone and the shell is waiting, so what the game left
+        // stays as it is, once tmux has read the last of its output.
+        EXPECT_TRUE(wait_for([&] { return state("#{alternate_on}") == "0"; }))
+            << "the alternate screen was not left";
+        EXPECT_TRUE(wait_for([&] { return state("#{cursor_flag}") == "1"; }))
+            << "the cursor was left hidden";
+        FILE* release = std::fopen(release_file_.c_str(), "w");
+        ASSERT_NE(release, nullptr);
+        std::fclose(release);
         ASSERT_TRUE(wait_for([&] { return state("#{pane_dead}") == "1"; }));
         const std::string status = state("#{pane_dead_status}");
         if (!status.empty()) {
@@ -216,6 +232,7 @@ class TmuxGame : public testing::Test {
     std::string socket_;
     std::string config_;
     std::string status_file_;
+    std::string release_file_;
 };
 
 TEST_F(TmuxGame, TitleMenuStartsAGameThatEndsWithCodeZero) {
@@ -239,6 +256,22 @@ TEST_F(TmuxGame, ResizeFreezesAndRedrawsAndCtrlCEndsWith130) {
     EXPECT_NE(screen().find("60x20"), std::string::npos) << screen();
     tmux("resize-window -t main -x 80 -y 25");
     expect_title();
+    tmux("send-keys -t main C-c");
+    expect_end("130");
+}
+
+// Ctrl-S is a key like any other Ctrl-letter, not the terminal's flow
+// control (which would freeze the screen and seem to hang the game): at a
+// decision it is no option, and the narrator takes it personally.
+TEST_F(TmuxGame, CtrlSReachesTheGameAsAKey) {
+    start();
+    expect_title();
+    tmux("send-keys -t main B");
+    ASSERT_TRUE(wait_for_text("pochmúrny, upršaný deň")) << screen();
+    tmux("send-keys -t main Space Space Space");
+    ASSERT_TRUE(wait_for_text("??? -")) << screen();
+    tmux("send-keys -t main C-s");
+    ASSERT_TRUE(wait_for_text("Dávaj si pozor na to, čo píšeš !")) << screen();
     tmux("send-keys -t main C-c");
     expect_end("130");
 }
