@@ -66,6 +66,27 @@ void add_restore(const char* capname, const char* fallback) {
 constexpr short dos_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// Straight to the terminal. For the cursor's style, always right after a
+// curs_set, which leaves nothing of curses' own waiting to be sent (putp
+// would queue it behind everything, to the end of the program).
+void write_out(const char* s) {
+    if (s == nullptr) return;
+    std::size_t left = std::strlen(s);
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, s, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        s += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name) {
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
 bool terminal_size(int& rows, int& cols) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -105,8 +126,17 @@ Terminal::Terminal() {
     active_ = true;
 
     restore_length = 0;
+    // The PC's cursor is a blinking underline; a terminal that can set its
+    // cursor's style (xterm's DECSCUSR) shows it so, and gets its own style
+    // back at the end.
+    cursor_style_ = capability("Ss");
+    cursor_reset_ = capability("Se");
+    if (cursor_style_ == nullptr || cursor_reset_ == nullptr)
+        cursor_style_ = cursor_reset_ = nullptr;
+
     add_restore("sgr0", "\033[m");
     add_restore("cnorm", "\033[?25h");
+    if (cursor_reset_ != nullptr) add_restore("Se", "");
     add_restore("rmcup", "");
     terminal_taken = 1;
 
@@ -158,6 +188,7 @@ void Terminal::restore() {
     terminal_taken = 0;
     attrset(A_NORMAL);
     curs_set(1);
+    reset_cursor_style();
     endwin();
     delscreen(scr_);
     scr_ = nullptr;
@@ -186,6 +217,7 @@ void Terminal::emergency_restore() {
 void Terminal::suspend() {
     if (!active_) return;
     curs_set(1);
+    reset_cursor_style();
     endwin();
     terminal_taken = 0;
     if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
@@ -215,6 +247,12 @@ void Terminal::resized() {
     cols_ = COLS;
     full_redraw_ = true;
     clearok(curscr, TRUE);
+}
+
+void Terminal::reset_cursor_style() {
+    if (!cursor_styled_) return;
+    write_out(cursor_reset_);
+    cursor_styled_ = false;
 }
 
 void Terminal::bell() {
@@ -313,6 +351,12 @@ void Terminal::show(const Screen& s) {
     if (visible != cursor_) {
         curs_set(visible);
         cursor_ = visible;
+        // Blinking underline (3), or a blinking block (1) for a shape that
+        // starts in the upper half of the cell.
+        if (visible != 0 && cursor_style_ != nullptr) {
+            write_out(tiparm(cursor_style_, s.cursor_start() >= 4 ? 3 : 1));
+            cursor_styled_ = true;
+        }
     }
     move((rows_ - Screen::rows) / 2 + s.cursor_row() - 1,
          (cols_ - Screen::cols) / 2 + s.cursor_col() - 1);

@@ -67,6 +67,7 @@ class Terminal {
     Colour colour(int fg, int bg);
     void draw_cell(int col, int row, const Cell& c);
     void draw_notice();
+    void reset_cursor_style();
 
     ::screen* scr_ = nullptr;
     bool active_ = false;
@@ -77,6 +78,11 @@ class Terminal {
     bool full_redraw_ = true;
     bool notice_shown_ = false;
     int cursor_ = -1;  // the visibility last asked of curses
+    // The terminal's strings to set its cursor's style and to give it back
+    // (nullptr when it has none), and whether the style was set.
+    const char* cursor_style_ = nullptr;
+    const char* cursor_reset_ = nullptr;
+    bool cursor_styled_ = false;
     std::array<Cell, Screen::cols * Screen::rows> shown_{};
     std::array<short, 256> pairs_{};  // per fg * 16 + bg, 0 when not yet made
     short next_pair_ = 1;
