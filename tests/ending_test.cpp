@@ -60,13 +60,6 @@ int columns(const std::string& utf8) {
     return n;
 }
 
-int stops_for(const Played& p, Read why) {
-    int n = 0;
-    for (const auto& st : p.m->stops())
-        if (st.why == why) ++n;
-    return n;
-}
-
 // ---- the screens ----
 
 struct ExactRow {
@@ -172,7 +165,7 @@ TEST(Question1977, RefusalEndsTheGameAfterTheFlashesEvenWithHelp) {
         ASSERT_FALSE(p.ran_out);
         EXPECT_EQ(p.exit_code, 0);
         EXPECT_EQ(p.scenes().back(), "scene_last_word");
-        EXPECT_EQ(stops_for(p, Read::Help), 0);
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
         // The last key read is the footer of the refusal's first screen: after
         // the flashes neither a footer nor the help screen waits for one.
         const sim::KeyStop& last = p.m->stops().back();
@@ -212,7 +205,7 @@ TEST(Question1977, AskingWhyContinuesAtTheRantWithoutTheBridge) {
     EXPECT_EQ(stops[help + 1].why, Read::Footer);
     EXPECT_EQ(stops[help + 1].scene, "scene_1977_question");
     EXPECT_EQ(stops[help + 1].screen.text(), stops[first_rant].screen.text());
-    EXPECT_EQ(stops_for(p, Read::Help), 2);
+    EXPECT_EQ(p.count_reads(Read::Help), 2);
     EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
 
     // An ordinary game just ends.
@@ -220,7 +213,7 @@ TEST(Question1977, AskingWhyContinuesAtTheRantWithoutTheBridge) {
     ASSERT_FALSE(plain.ran_out);
     EXPECT_EQ(plain.exit_code, 0);
     EXPECT_EQ(plain.scenes().back(), "scene_asks_why");
-    EXPECT_EQ(stops_for(plain, Read::Help), 0);
+    EXPECT_EQ(plain.count_reads(Read::Help), 0);
 }
 
 // ---- scene_ready_for_action ----
@@ -242,7 +235,7 @@ TEST(ReadyForAction, BothAnswersLeadToTheVilla) {
             EXPECT_EQ(p.count_scene(c.reaction), 1);
             EXPECT_EQ(p.count_scene(c.other), 0);
             EXPECT_EQ(p.count_scene("scene_ready_for_action"), 1);
-            EXPECT_EQ(stops_for(p, Read::Help), 0);
+            EXPECT_EQ(p.count_reads(Read::Help), 0);
         }
     }
 }
@@ -303,7 +296,7 @@ TEST(VillaAttack, EndingsByAnswerAndCat) {
         EXPECT_EQ(p.scenes().back(), c.final_scene     ? "scene_final"
                                      : c.answer == '1' ? "scene_attack_outcome"
                                                        : "scene_won_anyway");
-        EXPECT_EQ(stops_for(p, Read::Help), 0);
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
         EXPECT_EQ(p.m->stops().back().why, Read::Footer);
         EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
         EXPECT_EQ(p.screen().scrolls(), 0);

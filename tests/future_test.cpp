@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -17,35 +18,8 @@ const std::string to_future =
     "112211"
     "3";
 
-struct ExactRow {
-    int screen;  // 0-based, in the order the scene shows them
-    int row;
-    const char* text;  // the row with trailing spaces removed
-};
-
-struct Layout {
-    SceneFn scene;
-    const char* name;
-    std::vector<std::vector<int>> rows;  // text rows of each screen, footer and prompt included
-    std::vector<ExactRow> exact = {};
-};
-
-void check_layout(const Layout& c) {
-    SCOPED_TRACE(c.name);
-    const Played p = sim::play_scene(c.scene);
-    ASSERT_FALSE(p.ran_out);
-    // One screen per page footer and, for a node, the one left at the prompt.
-    auto screens = sim::stop_screens(p);
-    if (c.rows.back().back() == 22) screens.push_back(&p.screen());
-    ASSERT_EQ(screens.size(), c.rows.size());
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        EXPECT_EQ(sim::text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
-        EXPECT_EQ(screens[i]->scrolls(), 0) << "screen " << i + 1;
-    }
-    for (const auto& e : c.exact)
-        EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
-    EXPECT_EQ(p.count_scene(c.name), 1);
-}
+using sim::check_layout;
+using sim::Layout;
 
 TEST(FutureScenes, Layout) {
     const Layout cases[] = {

@@ -32,12 +32,6 @@ std::vector<Stop> last_stops(const Played& p, std::size_t n) {
     return {all.end() - static_cast<std::ptrdiff_t>(n), all.end()};
 }
 
-bool help_shown(const Played& p) {
-    for (const auto& s : p.m->stops())
-        if (s.why == Read::Help) return true;
-    return false;
-}
-
 int leading_spaces(const std::string& row) {
     int n = 0;
     while (n < static_cast<int>(row.size()) && row[static_cast<std::size_t>(n)] == ' ') ++n;
@@ -158,7 +152,7 @@ TEST(OldManWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
         SCOPED_TRACE(c.keys);
         const Played p = play("B" + to_old_man + c.keys);
         EXPECT_EQ(p.exit_code, 0);
-        EXPECT_FALSE(help_shown(p));
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
         EXPECT_EQ(p.scenes().back(), c.reaction);
         EXPECT_EQ(p.count_scene(c.reaction), 1);
         // All of the reaction's footers, then nothing more: the game is over.

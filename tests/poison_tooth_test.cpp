@@ -14,20 +14,6 @@ using sim::Played;
 // alliance accepted, the polite knock, the snack.
 const std::string to_tooth = "1135";
 
-bool help_shown(const Played& p) {
-    for (const auto& s : p.m->stops())
-        if (s.why == Read::Help) return true;
-    return false;
-}
-
-// The key reads made while `scene` was the scene on the screen, in order.
-std::vector<Read> reads_in(const Played& p, const std::string& scene) {
-    std::vector<Read> out;
-    for (const auto& s : p.m->stops())
-        if (s.scene == scene) out.push_back(s.why);
-    return out;
-}
-
 std::vector<Read> repeated(const std::vector<Read>& once, int times) {
     std::vector<Read> out;
     for (int i = 0; i < times; ++i) out.insert(out.end(), once.begin(), once.end());
@@ -97,9 +83,9 @@ TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {
         const Played p = play("B" + to_tooth + c.key);
         EXPECT_EQ(p.exit_code, 0);
         EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(reads_in(p, c.reaction), std::vector<Read>(c.screens, Read::Footer));
-        EXPECT_FALSE(help_shown(p));
-        EXPECT_EQ(reads_in(p, "scene_poison_tooth"), tooth_once);
+        EXPECT_EQ(p.reads_in(c.reaction), std::vector<Read>(c.screens, Read::Footer));
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
+        EXPECT_EQ(p.reads_in("scene_poison_tooth"), tooth_once);
     }
 }
 
@@ -108,7 +94,7 @@ TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
     Played p = play("C" + to_tooth + "1A2A3A");
     EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(p.last_node(), "scene_poison_tooth");
-    EXPECT_EQ(reads_in(p, "scene_poison_tooth"), repeated(tooth_once, 4));
+    EXPECT_EQ(p.reads_in("scene_poison_tooth"), repeated(tooth_once, 4));
 
     for (const char answer : {'A', 'B'}) {
         SCOPED_TRACE(answer);
@@ -116,7 +102,7 @@ TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
         EXPECT_TRUE(p.ran_out);
         EXPECT_EQ(p.last_node(), "scene_old_man");
         // Both screens of the old man again: his narration, then his options.
-        EXPECT_EQ(reads_in(p, "scene_old_man"), repeated({Read::Footer, Read::Choice}, 2));
+        EXPECT_EQ(p.reads_in("scene_old_man"), repeated({Read::Footer, Read::Choice}, 2));
         EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
         EXPECT_EQ(p.scenes().back(), "scene_old_man");
         // The flags stay set after the return.
@@ -164,7 +150,7 @@ TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
     std::vector<Read> expected = repeated(tooth_once, 2);
     expected.push_back(Read::Footer);
     expected.insert(expected.end(), tooth_once.begin(), tooth_once.end());
-    EXPECT_EQ(reads_in(p, "scene_poison_tooth"), expected);
+    EXPECT_EQ(p.reads_in("scene_poison_tooth"), expected);
 }
 
 // The old man takes aim for three seconds with only the first line on the

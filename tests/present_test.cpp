@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -25,42 +26,8 @@ std::vector<std::string> nodes_from_menu(const Played& p) {
     return {it, all.end()};
 }
 
-struct ExactRow {
-    int screen;  // 0-based, in the order the scene shows them
-    int row;
-    const char* text;  // the row with trailing spaces removed
-};
-
-struct Layout {
-    SceneFn scene;
-    const char* name;
-    std::vector<std::vector<int>> rows;  // text rows of each screen, footer and prompt included
-    std::vector<ExactRow> exact = {};
-};
-
-// Every screen of the scene: one per page footer and, for a node's choice
-// screen, the screen left standing at the prompt.
-std::vector<const Screen*> screens_of(const Played& p, bool choice) {
-    auto s = sim::stop_screens(p);
-    if (choice) s.push_back(&p.screen());
-    return s;
-}
-
-void check_layout(const Layout& c) {
-    SCOPED_TRACE(c.name);
-    const Played p = sim::play_scene(c.scene);
-    ASSERT_FALSE(p.ran_out);
-    const bool choice = c.rows.back().back() == 22;
-    const auto screens = screens_of(p, choice);
-    ASSERT_EQ(screens.size(), c.rows.size());
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        EXPECT_EQ(sim::text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
-        EXPECT_EQ(screens[i]->scrolls(), 0) << "screen " << i + 1;
-    }
-    for (const auto& e : c.exact)
-        EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
-    EXPECT_EQ(p.count_scene(c.name), 1);
-}
+using sim::check_layout;
+using sim::Layout;
 
 TEST(PresentScenes, Layout) {
     const Layout cases[] = {

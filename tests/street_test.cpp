@@ -232,11 +232,6 @@ TEST(StreetWalks, EveryWayIntoTheYardReachesTheCreakingDoor) {
     }
 }
 
-bool help_screen_shown(const Played& p) {
-    const auto& st = p.m->stops();
-    return std::any_of(st.begin(), st.end(), [](const auto& s) { return s.why == Read::Help; });
-}
-
 TEST(StreetWalks, EachFatalOptionEndsAnOrdinaryGameAfterItsReaction) {
     const std::pair<const char*, const char*> deaths[] = {
         {"B3", "scene_flee"},     {"B22", "scene_lorry"},           {"B41", "scene_frozen"},
@@ -250,7 +245,7 @@ TEST(StreetWalks, EachFatalOptionEndsAnOrdinaryGameAfterItsReaction) {
         EXPECT_EQ(p.exit_code, 0);
         EXPECT_EQ(p.scenes().back(), reaction);
         EXPECT_EQ(p.count_scene(reaction), 1);
-        EXPECT_FALSE(help_screen_shown(p));
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
         EXPECT_EQ(p.g->cat_status, 1);
     }
 }

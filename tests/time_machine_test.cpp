@@ -33,12 +33,6 @@ std::vector<T> last_of(const std::vector<T>& v, std::size_t n) {
     return {v.end() - static_cast<std::ptrdiff_t>(n), v.end()};
 }
 
-bool help_shown(const Played& p) {
-    for (const auto& s : p.m->stops())
-        if (s.why == Read::Help) return true;
-    return false;
-}
-
 // A run with every screen the game presented kept, so the tests can see what
 // stood on the screen at a given moment: one scene on a fresh yellow-on-blue
 // screen, or (scene == nullptr) the whole program with these keys.
@@ -212,7 +206,7 @@ TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
         const Played p = play("B" + to_booth + c.keys);
         EXPECT_EQ(p.exit_code, 0);
         EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_FALSE(help_shown(p));
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
         EXPECT_TRUE(sim::text_rows(p.screen()).empty());
         EXPECT_EQ(p.screen().text_colour(), 15);
         EXPECT_EQ(p.screen().background(), 0);

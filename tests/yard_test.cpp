@@ -14,20 +14,6 @@ using sim::Played;
 // alliance accepted.
 const std::string to_door = "11";
 
-bool help_shown(const Played& p) {
-    for (const auto& s : p.m->stops())
-        if (s.why == Read::Help) return true;
-    return false;
-}
-
-// The key reads made while `scene` was the scene on the screen, in order.
-std::vector<Read> reads_in(const Played& p, const std::string& scene) {
-    std::vector<Read> out;
-    for (const auto& s : p.m->stops())
-        if (s.scene == scene) out.push_back(s.why);
-    return out;
-}
-
 struct SceneLayout {
     const char* name;
     SceneFn scene;
@@ -93,8 +79,8 @@ TEST(YardWalk, OrdinaryGameEndsAtEveryFatalKeyWithoutHelp) {
         EXPECT_EQ(p.exit_code, 0);
         EXPECT_EQ(p.count_scene(c.reaction), 1);
         EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(reads_in(p, c.reaction), std::vector<Read>{Read::Footer});
-        EXPECT_FALSE(help_shown(p));
+        EXPECT_EQ(p.reads_in(c.reaction), std::vector<Read>{Read::Footer});
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
     }
 }
 
@@ -125,7 +111,7 @@ TEST(YardHelp, GoingHomeContinuesWithBothScreensOfTheHouseOrEnds) {
     Played p = play("C" + to_door + "24A");
     EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(p.last_node(), "scene_burning_house");
-    EXPECT_EQ(reads_in(p, "scene_burning_house"),
+    EXPECT_EQ(p.reads_in("scene_burning_house"),
               (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
 
     p = play("C" + to_door + "24B");
@@ -147,7 +133,7 @@ TEST(YardHelp, AppleTreeReturnsToTheHouseOnceBothApplesAreTried) {
     p = play("C" + to_door + "231A1A2B");
     EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(p.last_node(), "scene_burning_house");
-    EXPECT_EQ(reads_in(p, "scene_burning_house"),
+    EXPECT_EQ(p.reads_in("scene_burning_house"),
               (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
     EXPECT_EQ(p.g->tried_a, 1);
     EXPECT_EQ(p.g->tried_b, 1);

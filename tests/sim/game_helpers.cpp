@@ -20,6 +20,13 @@ int Played::count_reads(Read why) const {
         std::count_if(st.begin(), st.end(), [why](const KeyStop& s) { return s.why == why; }));
 }
 
+std::vector<Read> Played::reads_in(const std::string& scene) const {
+    std::vector<Read> out;
+    for (const auto& s : m->stops())
+        if (s.scene == scene) out.push_back(s.why);
+    return out;
+}
+
 Played play(const std::string& keys, bool auto_footers) {
     Played p;
     p.m = std::make_unique<SimMachine>(keys);

@@ -29,6 +29,8 @@ struct Played {
     int count_scene(const std::string& name) const;
     // How many keys were read for this purpose (help screens, footers ...).
     int count_reads(Read why) const;
+    // The key reads made while `scene` was the scene on the screen, in order.
+    std::vector<Read> reads_in(const std::string& scene) const;
 };
 
 // Runs the program from its start with these keys. With auto_footers (the
