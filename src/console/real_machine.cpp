@@ -19,6 +19,8 @@ constexpr std::int64_t ns_per_hundredth = 10'000'000;
 constexpr std::int64_t ns_per_day = 24LL * 3600 * 1'000'000'000;
 // How long an Esc waits for the rest of a sequence before it counts as Esc.
 constexpr std::int64_t escape_wait_ns = 30'000'000;
+// How long the end of input waits for the hang-up signal that may follow it.
+constexpr std::int64_t hangup_grace_ns = 300'000'000;
 // Keys typed ahead beyond this are dropped, as a full keyboard buffer did.
 constexpr std::size_t typed_ahead_max = 256;
 
@@ -237,11 +239,19 @@ void RealMachine::take_input() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
-        // A hang-up shows as the end of input too; it has its own exit code.
-        // Its signal may be on its way still, blocked since the sleep ended:
-        // take whatever is waiting before calling it the end of input.
-        sleep_on(-1, 0, signals_.sleep_mask());
-        handle_signals();
+        // A terminal that hangs up (its window closed) shows the end of
+        // input at once, and its SIGHUP comes a moment later: from the
+        // kernel, or from the shell passing it on to its jobs. Wait a little
+        // for it, so that a hang-up keeps its own exit code.
+        const std::int64_t until = monotonic_ns() + hangup_grace_ns;
+        while (!got_hangup && !got_terminate && !got_interrupt) {
+            const std::int64_t left = until - monotonic_ns();
+            if (left <= 0) break;
+            sleep_on(-1, left, signals_.sleep_mask());
+        }
+        if (got_hangup) throw ProgramSignalled{SIGHUP};
+        if (got_terminate) throw ProgramSignalled{SIGTERM};
+        if (got_interrupt) throw ProgramSignalled{SIGINT};
         throw InputEnded{};
     }
     // A frozen game takes no keys.
