@@ -26,7 +26,9 @@ bool eventually(const std::function<bool()>& done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
         if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::yield();
+        // A short nap, not a spin: the sound's own threads need the
+        // processor more than this loop does on a busy machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
