@@ -165,8 +165,11 @@ void PcSpeaker::Impl::close_device() {
 PcSpeaker::PcSpeaker() : impl_(std::make_shared<Impl>()) {
     // The opening thread, and the audio threads SDL starts from it, take no
     // signals: Ctrl-C, a resized terminal and the like stay with the game.
+    // Only a fault of their own is theirs, so that a crash in the sound still
+    // reaches the game's crash handler, which gives the terminal back.
     sigset_t all, old;
     sigfillset(&all);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
     pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
         impl_->opener = std::thread([impl = impl_] { impl->open_device(); });
