@@ -12,12 +12,12 @@ using namespace std::string_literals;
 
 // Rows written as runs: "*|15 |48*|14 |*" is an asterisk, 15 spaces, 48
 // asterisks, 14 spaces, an asterisk. A run without a count is literal text.
-std::string runs(const std::string& spec) {
+std::string runs(const std::string& pattern) {
     std::string out;
     std::size_t i = 0;
-    while (i <= spec.size()) {
-        const std::size_t bar = std::min(spec.find('|', i), spec.size());
-        const std::string part = spec.substr(i, bar - i);
+    while (i <= pattern.size()) {
+        const std::size_t bar = std::min(pattern.find('|', i), pattern.size());
+        const std::string part = pattern.substr(i, bar - i);
         std::size_t digits = 0;
         while (digits < part.size() && isdigit(static_cast<unsigned char>(part[digits]))) ++digits;
         if (digits > 0 && part.size() == digits + 1)
