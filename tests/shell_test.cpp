@@ -273,6 +273,29 @@ TEST(WrongKey, WarningOnceThenForgivenessThenTwoPardonsThenTheEnd) {
     expect_all_colours(q.screen(), 15, 0);
 }
 
+TEST(WrongKey, TheEscalationRunsOverTheWholeGameAcrossNodes) {
+    // One wrong key at each of four nodes on the road from the street to the
+    // burning house: warned, forgiven twice, then the end.
+    const auto p = play(
+        "B"
+        "x"
+        "1"
+        "x1"
+        "1"
+        "x1"
+        "2"
+        "x");
+    EXPECT_EQ(p.exit_code, 0);
+    std::vector<std::string> where;
+    for (const auto& st : p.m->stops())
+        if (st.why == Read::Forgiveness) where.push_back(st.scene);  // the node on screen
+    EXPECT_EQ(where, (std::vector<std::string>{"scene_cat_alliance", "scene_creaking_door"}));
+    const auto nodes = p.nodes();
+    EXPECT_EQ(nodes.back(), "scene_burning_house");
+    EXPECT_EQ(p.g->pardon_count, 2);
+    expect_all_colours(p.screen(), 15, 0);
+}
+
 TEST(WrongKey, PardonScreenAndItsCounters) {
     const auto p = play("Bxy1");
     ASSERT_TRUE(p.ran_out);
