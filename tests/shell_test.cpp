@@ -331,6 +331,60 @@ TEST(WrongKey, AnyAnswerButOneEndsTheGameAfterItsEcho) {
     }
 }
 
+// The answer at the forgiveness screen stands behind the prompt for 300 ms,
+// with no beep, before the game ends or the pardon is shown.
+TEST(WrongKey, TheForgivenessAnswerIsEchoedFor300ms) {
+    struct EchoCase {
+        std::string answer;
+        std::uint8_t echoed;
+        bool pardoned;
+    };
+    const EchoCase cases[] = {
+        {"1", '1', true}, {"2", '2', false}, {"x", 'x', false}, {"\0H"s, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.echoed));
+        sim::SimMachine m(c.answer + " ");
+        m.keep_presents = true;
+        Game g(m);
+        g.wrong_key_count = 1;  // warned once: the next wrong key asks for forgiveness
+        bool ended = false;
+        try {
+            wrong_key(g);
+        } catch (const ProgramExit& e) {
+            ended = true;
+            EXPECT_EQ(e.code, 0);
+        }
+        EXPECT_EQ(ended, !c.pardoned);
+        const auto& stops = m.stops();
+        ASSERT_FALSE(stops.empty());
+        ASSERT_EQ(stops[0].why, Read::Forgiveness);
+        const long answered = stops[0].at_ms;
+        // The echo is on the screen the moment the key has been read...
+        const auto echo = std::find_if(m.presents.begin(), m.presents.end(), [&](const auto& p) {
+            return p.at_ms == answered && p.screen.at(15, 22).ch == c.echoed &&
+                   p.screen.row_trimmed(4).starts_with("   Vidím");
+        });
+        ASSERT_NE(echo, m.presents.end()) << "the answer was not echoed at column 15 of row 22";
+        // ...and nothing else comes for 300 ms: no sound, no other screen.
+        for (const auto& t : m.speaker())
+            EXPECT_FALSE(t.at_ms > answered && t.at_ms < answered + 300);
+        const auto next = std::find_if(echo, m.presents.end(), [&](const auto& p) {
+            return p.screen.at(15, 22).ch != c.echoed ||
+                   !p.screen.row_trimmed(4).starts_with("   Vidím");
+        });
+        ASSERT_NE(next, m.presents.end());
+        EXPECT_EQ(next->at_ms, answered + 300);
+        if (c.pardoned) {
+            // The pardon's footer waits its own 100 ms after the echo's 300.
+            ASSERT_EQ(stops.size(), 2u);
+            EXPECT_EQ(stops[1].why, Read::Footer);
+            EXPECT_EQ(stops[1].at_ms, answered + 300 + 100);
+        } else {
+            expect_all_colours(m.screen(), 15, 0);
+        }
+    }
+}
+
 TEST(WrongKey, TheFinalScreenStandsFor3500ms) {
     sim::SimMachine m;
     m.keep_presents = true;
