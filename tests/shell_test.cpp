@@ -97,7 +97,10 @@ TEST(TitleMenu, AnswersInEitherCaseWithTheUpperCaseEcho) {
 }
 
 TEST(TitleMenu, OtherKeysAreIgnoredSilently) {
-    for (const std::string& key : {"x"s, "1"s, "0"s, "\0H"s, "\r"s, "\x1b"s, "d"s, " "s}) {
+    // F7 to F9 give 0 and then the scan codes of "A" to "C", Ctrl-F4 "a": a
+    // key without a character is ignored whole all the same.
+    for (const std::string& key :
+         {"x"s, "1"s, "0"s, "\0H"s, "\r"s, "\x1b"s, "d"s, " "s, "\0A"s, "\0B"s, "\0C"s, "\0a"s}) {
         sim::SimMachine m(key);
         Game g(m);
         g.con.text_colour(14);
@@ -202,12 +205,12 @@ TEST(HelpScreen, TheFramedHelpScreenRowByRow) {
 }
 
 TEST(HelpScreen, BEndsAndOtherKeysAreIgnored) {
-    sim::SimMachine m("\0;1 b"s);
+    sim::SimMachine m("\0;1 \0Ab"s);  // F1, "1", a space, F7, then B
     Game g(m);
     g.continue_chosen = 1;
     help_screen(g);
     EXPECT_EQ(g.continue_chosen, 0);
-    EXPECT_EQ(m.stops().size(), 5u);
+    EXPECT_EQ(m.stops().size(), 7u);
     EXPECT_EQ(m.screen().at(38, 22).ch, 'B');
 }
 

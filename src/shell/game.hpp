@@ -22,7 +22,7 @@ struct State {
     std::uint8_t inner_tried_b = 0;
     std::uint8_t inner_tried_c = 0;
     std::int16_t sound_step = 0;       // counter of the execution's falling tone
-    std::int16_t cat_status = 0;       // 1 ally or never met, 2 offended, 3 shot
+    std::int16_t cat_status = 1;       // 1 ally or never met, 2 offended, 3 shot
     std::int16_t wrong_key_count = 0;  // wrong keys since the start or the last pardon
     std::int16_t pardon_count = 0;     // pardons granted so far
     std::uint8_t last_key = 0;         // the last key read

@@ -62,9 +62,15 @@ void draw_framed(Game& g, const FramedRows& rows) {
 
 // Reads keys until one of `letters` (upper case) comes, in either case; every
 // other key is ignored without a sound. Echoes and returns the upper case.
+// A key without a character (0, then its scan code) is ignored whole: F7 to
+// F9 have the scan codes of "A" to "C" and must not answer the menu.
 char read_menu_letter(Game& g, Read why, std::string_view letters) {
     for (;;) {
         g.last_key = g.con.read_key(why);
+        if (g.last_key == 0) {
+            g.last_key = g.con.read_key(why);
+            continue;
+        }
         const int k = g.last_key;
         const char upper =
             (k >= 'a' && k <= 'z') ? static_cast<char>(k - 'a' + 'A') : static_cast<char>(k);

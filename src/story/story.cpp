@@ -51,18 +51,3 @@ void play_story(Game& g) {
 }
 
 }  // namespace dormak
-
-namespace dormak {
-void draft_scene(Game& g, const char* name, bool choice) {
-    begin_scene(g, name);
-    g.con.clear();
-    g.con.new_lines(2);
-    g.con.screen().write(std::string("   ") + name);
-    g.con.new_line();
-    if (choice) {
-        g.con.choice_prompt();
-    } else {
-        g.con.page_pause();
-    }
-}
-}  // namespace dormak
