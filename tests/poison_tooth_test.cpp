@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -23,16 +24,8 @@ std::vector<Read> repeated(const std::vector<Read>& once, int times) {
 // One showing of the node: two narration screens, then the options.
 const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
 
-struct SceneLayout {
-    const char* name;
-    SceneFn scene;
-    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
-    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
-    int farewell_row;                       // on the last screen; 0 for none
-};
-
 TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const SceneLayout table[] = {
+    const sim::ChapterLayout table[] = {
         {"scene_poison_tooth",
          scene_poison_tooth,
          {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
@@ -47,24 +40,7 @@ TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
          {},
          8},
     };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.name);
-        const Played p = sim::play_scene(c.scene);
-        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
-        auto screens = sim::stop_screens(p);
-        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());  // the choice screen
-        ASSERT_EQ(screens.size(), c.screens.size());
-        for (std::size_t i = 0; i < screens.size(); ++i)
-            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
-        const Screen& last = *screens.back();
-        for (std::size_t i = 0; i < c.option_rows.size(); ++i)
-            EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
-                      "      " + std::to_string(i + 1) + ". ");
-        if (c.farewell_row) {
-            EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
-        }
-        EXPECT_EQ(p.screen().scrolls(), 0);
-    }
+    for (const auto& c : table) sim::check_chapter_layout(c);
 }
 
 TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {

@@ -90,6 +90,21 @@ void add_footer_beep(std::vector<ToneEvent>& v, long t) {
     v.push_back({t + 110, 0});
 }
 
+// The count to three: a second before each digit, then its 10 ms tick of
+// 1000 Hz. Adds the ticks to `want`, moves `t` past the third, and returns
+// the time each digit appeared.
+std::vector<long> add_count_to_three(std::vector<ToneEvent>& want, long& t) {
+    std::vector<long> digit_at;
+    for (int d = 0; d < 3; ++d) {
+        t += 1000;
+        digit_at.push_back(t);
+        want.push_back({t, 1000});
+        t += 10;
+        want.push_back({t, 0});
+    }
+    return digit_at;
+}
+
 struct SceneLayout {
     const char* name;
     SceneFn scene;
@@ -301,14 +316,7 @@ TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
     // a 10 ms tick of 1000 Hz after it; a second after the count, the end.
     std::vector<ToneEvent> want;
     long t = 5000 + 1000;
-    std::vector<long> digit_at;
-    for (int d = 0; d < 3; ++d) {
-        t += 1000;
-        digit_at.push_back(t);
-        want.push_back({t, 1000});
-        t += 10;
-        want.push_back({t, 0});
-    }
+    const std::vector<long> digit_at = add_count_to_three(want, t);
     t += 1000;
     EXPECT_EQ(footer_time(p), t);
     add_footer_beep(want, t);
@@ -338,14 +346,7 @@ TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
     std::vector<ToneEvent> want;
     add_footer_beep(want, 0);
     long t = 110 + 3000;
-    std::vector<long> digit_at;
-    for (int d = 0; d < 3; ++d) {
-        t += 1000;
-        digit_at.push_back(t);
-        want.push_back({t, 1000});
-        t += 10;
-        want.push_back({t, 0});
-    }
+    const std::vector<long> digit_at = add_count_to_three(want, t);
     EXPECT_EQ(p.m->speaker(), want);
     EXPECT_EQ(p.m->time_ms(), t + 1000);
     EXPECT_TRUE(seen_at(p, 110 + 2999).row_blank(11));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -14,16 +15,8 @@ using sim::Played;
 // alliance accepted.
 const std::string to_door = "11";
 
-struct SceneLayout {
-    const char* name;
-    SceneFn scene;
-    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
-    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
-    int farewell_row;                       // 0: the screen does not end the story
-};
-
 TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const SceneLayout table[] = {
+    const sim::ChapterLayout table[] = {
         {"scene_creaking_door",
          scene_creaking_door,
          {{3, 5, 8, 11, 13, 15, 17, 19, 22}},
@@ -42,24 +35,7 @@ TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
         {"scene_poisoned_apples", scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, 12},
         {"scene_apple_grenade", scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, 10},
     };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.name);
-        const Played p = sim::play_scene(c.scene);
-        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
-        auto screens = sim::stop_screens(p);
-        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());  // the choice screen
-        ASSERT_EQ(screens.size(), c.screens.size());
-        for (std::size_t i = 0; i < screens.size(); ++i)
-            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
-        const Screen& last = *screens.back();
-        for (std::size_t i = 0; i < c.option_rows.size(); ++i)
-            EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
-                      "      " + std::to_string(i + 1) + ". ");
-        if (c.farewell_row) {
-            EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
-        }
-        EXPECT_EQ(p.screen().scrolls(), 0);
-    }
+    for (const auto& c : table) sim::check_chapter_layout(c);
     const Played p = sim::play_scene(scene_burning_house);
     EXPECT_EQ(p.screen().row_trimmed(4), "   Čo urobíš ?");
 }

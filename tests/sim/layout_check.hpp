@@ -29,8 +29,7 @@ inline void check_layout(const Layout& c) {
     SCOPED_TRACE(c.name);
     const Played p = play_scene(c.scene);
     ASSERT_FALSE(p.ran_out);
-    auto screens = stop_screens(p);
-    if (c.rows.back().back() == 22) screens.push_back(&p.screen());
+    const auto screens = scene_screens(p);
     ASSERT_EQ(screens.size(), c.rows.size());
     for (std::size_t i = 0; i < screens.size(); ++i) {
         EXPECT_EQ(text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
@@ -39,6 +38,34 @@ inline void check_layout(const Layout& c) {
     for (const auto& e : c.exact)
         EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
     EXPECT_EQ(p.count_scene(c.name), 1);
+}
+
+// The same for a chapter whose screens are checked by their option rows and
+// the farewell line of a fatal scene.
+struct ChapterLayout {
+    const char* name;
+    SceneFn scene;
+    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
+    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
+    int farewell_row;                       // 0: the screen does not end the story
+};
+
+inline void check_chapter_layout(const ChapterLayout& c) {
+    SCOPED_TRACE(c.name);
+    const Played p = play_scene(c.scene);
+    EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
+    const auto screens = scene_screens(p);
+    ASSERT_EQ(screens.size(), c.screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        EXPECT_EQ(text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
+    const Screen& last = *screens.back();
+    for (std::size_t i = 0; i < c.option_rows.size(); ++i)
+        EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
+                  "      " + std::to_string(i + 1) + ". ");
+    if (c.farewell_row) {
+        EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+    }
+    EXPECT_EQ(p.screen().scrolls(), 0);
 }
 
 }  // namespace dormak::sim
