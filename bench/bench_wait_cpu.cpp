@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "console/primitives.hpp"
-#include "console/real_machine.hpp"
+#include "console/console.hpp"
+#include "terminal/real_machine.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "console/real_machine.hpp"
+#include "terminal/real_machine.hpp"
 #include "shell/game.hpp"
 
 int main() {

@@ -2,7 +2,7 @@
 // measured on the clock.
 #include <gtest/gtest.h>
 
-#include "console/primitives.hpp"
+#include "console/console.hpp"
 #include "sim/sim_machine.hpp"
 
 namespace dormak {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/pc_speaker.hpp"
+#include "speaker/pc_speaker.hpp"
 
 namespace dormak {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/primitives.hpp"
+#include "console/console.hpp"
 
 namespace dormak {
 

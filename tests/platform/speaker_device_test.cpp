@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/pc_speaker.hpp"
+#include "speaker/pc_speaker.hpp"
 
 namespace dormak {
 namespace {

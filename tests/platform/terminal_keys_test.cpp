@@ -1,5 +1,5 @@
 // What the terminal sends for a key, and the PC bytes the game reads for it.
-#include "console/terminal_keys.hpp"
+#include "terminal/terminal_keys.hpp"
 
 #include <gtest/gtest.h>
 

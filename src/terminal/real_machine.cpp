@@ -1,4 +1,4 @@
-#include "console/real_machine.hpp"
+#include "terminal/real_machine.hpp"
 
 #include <poll.h>
 #include <pthread.h>
@@ -8,8 +8,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "console/pc_speaker.hpp"
-#include "console/terminal_keys.hpp"
+#include "speaker/pc_speaker.hpp"
+#include "terminal/terminal_keys.hpp"
 
 namespace dormak {
 

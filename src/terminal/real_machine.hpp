@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/machine.hpp"
-#include "console/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 namespace dormak {
 

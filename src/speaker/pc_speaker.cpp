@@ -2,7 +2,7 @@
 // device is opened on a thread of its own, with every library that might
 // chatter about a missing sound card kept quiet: the game's screen is a
 // terminal, and a stray "ALSA lib ..." line would land in the middle of it.
-#include "console/pc_speaker.hpp"
+#include "speaker/pc_speaker.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>

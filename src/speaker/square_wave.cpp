@@ -2,7 +2,7 @@
 // game's requests and the mapping of their clock times onto samples.
 #include <algorithm>
 
-#include "console/pc_speaker.hpp"
+#include "speaker/pc_speaker.hpp"
 
 namespace dormak {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_keys.hpp"
+#include "terminal/terminal_keys.hpp"
 
 #include "console/code_page.hpp"
 

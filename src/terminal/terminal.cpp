@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 // ncurses' wide-character interface.
 #ifndef NCURSES_WIDECHAR

@@ -1,4 +1,4 @@
-#include "console/primitives.hpp"
+#include "console/console.hpp"
 
 namespace dormak {
 
