@@ -53,7 +53,12 @@ class Console {
         write(t);
         new_line();
     }
-    void tone(int hz) { m_.tone(hz); }
+    // The PC speaker cannot sound 18 Hz or less: such a request is ignored
+    // and leaves the speaker as it was. This is the one place that says so.
+    static constexpr int lowest_ignored_hz = 18;
+    void tone(int hz) {
+        if (hz > lowest_ignored_hz) m_.tone(hz);
+    }
     void tone_off() { m_.tone_off(); }
     std::uint8_t read_key(Read why) { return m_.read_key(why); }
     void note(Note n, const char* name = nullptr) { m_.note(n, name); }

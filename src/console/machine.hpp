@@ -52,8 +52,8 @@ class Machine {
     // byte, a key without a character gives 0 and then, at the next read,
     // its scan code. Keys typed ahead are kept for later reads.
     virtual std::uint8_t read_key(Read why) = 0;
-    // The speaker: a square wave of hz until tone_off. A request of 18 Hz or
-    // less is ignored and leaves the speaker as it was.
+    // The speaker: a square wave of hz until tone_off. The console never asks
+    // for a frequency the PC speaker could not sound (18 Hz or less).
     virtual void tone(int hz) = 0;
     virtual void tone_off() = 0;
     virtual ClockReading now() = 0;

@@ -90,6 +90,8 @@ struct PcSpeaker::Impl {
     bool abandoned = false;  // under m: nobody will join the opening thread
 
     int last_hz = 0;  // the game thread's: the last request it queued
+    int holds = 0;    // the game thread's: hold() not yet released
+    int held_hz = 0;  // what sounded when the first hold came
     std::thread opener;
 
     static void callback(void* self, Uint8* stream, int len);
@@ -197,7 +199,6 @@ PcSpeaker::~PcSpeaker() {
 }
 
 void PcSpeaker::tone(int hz) {
-    if (hz <= 18) return;  // beyond the speaker: nothing changes
     Impl& s = *impl_;
     if (s.done.load() && !s.playing.load()) return;
     if (hz == s.last_hz) return;
@@ -211,6 +212,21 @@ void PcSpeaker::off() {
     if (s.last_hz == 0) return;
     s.last_hz = 0;
     s.queue.push({monotonic_ns(), 0});
+}
+
+void PcSpeaker::hold() {
+    Impl& s = *impl_;
+    if (s.holds++ > 0) return;
+    const int hz = s.last_hz;
+    off();
+    s.held_hz = hz;
+}
+
+void PcSpeaker::release() {
+    Impl& s = *impl_;
+    if (s.holds == 0 || --s.holds > 0) return;
+    if (s.held_hz != 0) tone(s.held_hz);
+    s.held_hz = 0;
 }
 
 bool PcSpeaker::has_device() const {

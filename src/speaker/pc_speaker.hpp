@@ -147,9 +147,12 @@ class PcSpeaker {
     PcSpeaker(const PcSpeaker&) = delete;
     PcSpeaker& operator=(const PcSpeaker&) = delete;
 
-    // A request of 18 Hz or less is ignored and leaves the speaker as it was.
     void tone(int hz);
     void off();
+    // The game stands still (stopped, or frozen by a small terminal): silence
+    // until release, which sounds again what was sounding. Holds may nest.
+    void hold();
+    void release();
     // True once a sound device is open and playing.
     bool has_device() const;
     // True once opening has finished, with or without a device.

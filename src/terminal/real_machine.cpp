@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "speaker/pc_speaker.hpp"
-#include "terminal/terminal_keys.hpp"
 
 namespace dormak {
 
@@ -17,12 +16,8 @@ namespace {
 
 constexpr std::int64_t ns_per_hundredth = 10'000'000;
 constexpr std::int64_t ns_per_day = 24LL * 3600 * 1'000'000'000;
-// How long an Esc waits for the rest of a sequence before it counts as Esc.
-constexpr std::int64_t escape_wait_ns = 30'000'000;
 // How long the end of input waits for the hang-up signal that may follow it.
 constexpr std::int64_t hangup_grace_ns = 300'000'000;
-// Keys typed ahead beyond this are dropped, as a full keyboard buffer did.
-constexpr std::size_t typed_ahead_max = 256;
 
 // Set by the handlers, taken by the machine when it wakes.
 volatile std::sig_atomic_t got_interrupt = 0;
@@ -190,11 +185,7 @@ void RealMachine::present() {
 std::uint8_t RealMachine::read_key(Read) {
     present();
     for (;;) {
-        if (!keys_.empty()) {
-            const std::uint8_t k = keys_.front();
-            keys_.pop_front();
-            return k;
-        }
+        if (input_.has_key()) return input_.pop();
         sleep(-1);
     }
 }
@@ -204,13 +195,10 @@ void RealMachine::idle() {
 }
 
 void RealMachine::tone(int hz) {
-    if (hz <= 18) return;
-    hz_ = hz;
     speaker_->tone(hz);
 }
 
 void RealMachine::tone_off() {
-    hz_ = 0;
     speaker_->off();
 }
 
@@ -219,18 +207,13 @@ void RealMachine::note(Note n, const char*) {
 }
 
 void RealMachine::sleep(std::int64_t timeout_ns) {
-    if (!pending_.empty()) {
-        const std::int64_t left = pending_at_ + escape_wait_ns - monotonic_ns();
-        if (left <= 0) {
-            decode_pending(false);
-        } else if (timeout_ns < 0 || left < timeout_ns) {
-            timeout_ns = left;
-        }
-    }
+    input_.expire(monotonic_ns());
+    const std::int64_t left = input_.wait_left_ns(monotonic_ns());
+    if (left >= 0 && (timeout_ns < 0 || left < timeout_ns)) timeout_ns = left;
     const Wake w = sleep_on(STDIN_FILENO, timeout_ns, signals_.sleep_mask());
     handle_signals();
     if (w == Wake::Input) take_input();
-    if (!pending_.empty() && monotonic_ns() - pending_at_ >= escape_wait_ns) decode_pending(false);
+    input_.expire(monotonic_ns());
     if (!terminal_.fits()) freeze_until_fits();
 }
 
@@ -256,22 +239,7 @@ void RealMachine::take_input() {
     }
     // A frozen game takes no keys.
     if (!terminal_.fits()) return;
-    pending_.append(buf, static_cast<std::size_t>(n));
-    pending_at_ = monotonic_ns();
-    decode_pending(true);
-}
-
-void RealMachine::decode_pending(bool more_may_follow) {
-    std::size_t at = 0;
-    while (at < pending_.size()) {
-        const DecodedKey d =
-            decode_terminal_key(std::string_view(pending_).substr(at), more_may_follow);
-        if (d.used == 0) break;
-        at += d.used;
-        if (keys_.size() + d.key.count > typed_ahead_max) continue;
-        for (int i = 0; i < d.key.count; ++i) keys_.push_back(d.key.bytes[i]);
-    }
-    pending_.erase(0, at);
+    input_.feed(std::string_view(buf, static_cast<std::size_t>(n)), monotonic_ns());
 }
 
 void RealMachine::handle_signals() {
@@ -303,7 +271,7 @@ void RealMachine::handle_signals() {
 // the sound and the clock stand still meanwhile.
 void RealMachine::stop_program() {
     clock_.hold();
-    if (hz_ != 0) speaker_->off();
+    speaker_->hold();
     terminal_.suspend();
 
     struct sigaction ours {};
@@ -321,7 +289,7 @@ void RealMachine::stop_program() {
     sigaction(SIGTSTP, &ours, nullptr);
 
     terminal_.resume();
-    if (hz_ != 0) speaker_->tone(hz_);
+    speaker_->release();
     clock_.release();
 }
 
@@ -329,7 +297,7 @@ void RealMachine::stop_program() {
 // (no key is taken, no pause runs on, no tone sounds) until it fits again.
 void RealMachine::freeze_until_fits() {
     clock_.hold();
-    if (hz_ != 0) speaker_->off();
+    speaker_->hold();
     terminal_.show(screen_);
     while (!terminal_.fits()) {
         const Wake w = sleep_on(STDIN_FILENO, -1, signals_.sleep_mask());
@@ -337,9 +305,9 @@ void RealMachine::freeze_until_fits() {
         if (w == Wake::Input) take_input();
         terminal_.show(screen_);
     }
-    if (hz_ != 0) speaker_->tone(hz_);
+    speaker_->release();
     clock_.release();
-    pending_.clear();
+    input_.drop_pending();
     draw();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/machine.hpp"
+#include "terminal/key_input.hpp"
 #include "terminal/terminal.hpp"
 
 namespace dormak {
@@ -101,7 +102,6 @@ class RealMachine : public Machine {
     // terminal is too small.
     void sleep(std::int64_t timeout_ns);
     void take_input();
-    void decode_pending(bool more_may_follow);
     void handle_signals();
     void stop_program();
     void freeze_until_fits();
@@ -112,13 +112,7 @@ class RealMachine : public Machine {
     Screen screen_;
     Terminal terminal_;
     std::unique_ptr<PcSpeaker> speaker_;
-    int hz_ = 0;
-    // Bytes of a key not complete yet (an Esc that may begin a sequence)
-    // and when the last of them came.
-    std::string pending_;
-    std::int64_t pending_at_ = 0;
-    // Keys typed ahead, in PC bytes.
-    std::deque<std::uint8_t> keys_;
+    KeyInput input_;
     // What was drawn last, to skip a present that changes nothing.
     unsigned long drawn_version_ = ~0UL;
     int drawn_cursor_start_ = -1;

@@ -23,7 +23,6 @@ std::uint8_t SimMachine::read_key(Read why) {
 
 // The PC speaker ignores a frequency it cannot make and keeps sounding.
 void SimMachine::tone(int hz) {
-    if (hz <= 18) return;
     if (hz == hz_) return;
     hz_ = hz;
     speaker_.push_back({t_ms_, hz});
