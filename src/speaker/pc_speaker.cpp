@@ -18,6 +18,8 @@
 #include <mutex>
 #include <thread>
 
+#include "terminal/monotonic.hpp"
+
 #if DORMAK_HAVE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -25,12 +27,6 @@
 namespace dormak {
 
 namespace {
-
-std::int64_t monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 

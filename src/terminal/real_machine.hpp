@@ -13,6 +13,7 @@
 
 #include "console/machine.hpp"
 #include "terminal/key_input.hpp"
+#include "terminal/monotonic.hpp"
 #include "terminal/terminal.hpp"
 
 namespace dormak {
@@ -56,9 +57,6 @@ class RealClock {
     std::int64_t held_since_ = -1;
     int holds_ = 0;  // holds may nest (stopped while frozen)
 };
-
-// Nanoseconds on the monotonic clock.
-std::int64_t monotonic_ns();
 
 enum class Wake { Timeout, Input, Signal };
 // Sleeps until `fd` has input (no fd when negative), a signal arrives or

@@ -68,6 +68,8 @@ class Terminal {
     void draw_cell(int col, int row, const Cell& c);
     void draw_notice();
     void reset_cursor_style();
+    // Straight to the terminal, past curses' own output queue.
+    static void send(const char* s);
 
     ::screen* scr_ = nullptr;
     bool active_ = false;
