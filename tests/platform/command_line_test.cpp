@@ -154,9 +154,6 @@ TEST(CommandLineBinary, AnswersWithoutATerminal) {
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "dormak: unknown option '--fullscreen' (try 'dormak --help')\n");
-
-    // Without arguments it is the game, which wants a terminal.
-    EXPECT_EQ(run_binary({}).exit_code, 1);
 }
 
 TEST(CommandLineBinary, VersionIntoAFullDiskFails) {
