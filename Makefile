@@ -54,3 +54,10 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
+# scripts/check-package builds it and checks it (lintian and the rest).
+.PHONY: package
+package: build
+	@scripts/install-deps package
+	cd $(BUILD) && cpack -G DEB

@@ -7,10 +7,13 @@
 #include <exception>
 #include <string>
 
+#include "terminal/command_line.hpp"
 #include "terminal/real_machine.hpp"
 #include "shell/game.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    // --help and --version answer before anything touches the terminal.
+    if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
     std::setlocale(LC_ALL, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("dormak: standard input and output must be a terminal\n", stderr);

@@ -1,0 +1,166 @@
+// The command line: what each argument list asks for, where the answer is
+// written, and the built binary answering --help, --version and a wrong
+// argument without a terminal.
+#include "terminal/command_line.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using dormak::CommandLine;
+using Action = CommandLine::Action;
+
+CommandLine parse(std::initializer_list<const char*> args) {
+    std::vector<const char*> argv{"dormak"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    return dormak::parse_command_line(static_cast<int>(argv.size() - 1), argv.data());
+}
+
+std::string version_line() {
+    return "dormak " + std::string(dormak::game_version()) + "\n";
+}
+
+TEST(CommandLine, EachArgumentListAsksForOneThing) {
+    struct Case {
+        std::initializer_list<const char*> args;
+        Action action;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {{}, Action::Play, 0},
+        {{"--help"}, Action::Help, 0},
+        {{"-h"}, Action::Help, 0},
+        {{"--version"}, Action::Version, 0},
+        {{"-V"}, Action::Version, 0},
+        // Known options together: the first one decides.
+        {{"-h", "--version"}, Action::Help, 0},
+        {{"-V", "-h"}, Action::Version, 0},
+        // Anything else is refused, also beside a known option.
+        {{"-v"}, Action::Refuse, 2},
+        {{"--Help"}, Action::Refuse, 2},
+        {{"--help=yes"}, Action::Refuse, 2},
+        {{"-hV"}, Action::Refuse, 2},
+        {{"--"}, Action::Refuse, 2},
+        {{"-"}, Action::Refuse, 2},
+        {{""}, Action::Refuse, 2},
+        {{"story"}, Action::Refuse, 2},
+        {{"--version", "--bogus"}, Action::Refuse, 2},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(" '") + a + "'";
+        const CommandLine answer = parse(c.args);
+        EXPECT_EQ(answer.action, c.action) << shown;
+        EXPECT_EQ(answer.exit_code, c.exit_code) << shown;
+    }
+    EXPECT_EQ(parse({"-V"}).text, version_line());
+    EXPECT_EQ(parse({"-h"}).text.rfind("Usage: dormak [--help | --version]\n", 0), 0u);
+}
+
+TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {
+    struct Case {
+        std::initializer_list<const char*> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "dormak: unknown option '--bogus' (try 'dormak --help')\n"},
+        {{"-h", "save.dat"}, "dormak: unexpected argument 'save.dat' (try 'dormak --help')\n"},
+        // A newline or an escape sequence in the argument must neither break the
+        // line nor reach the terminal as a control code.
+        {{"a\nb"}, "dormak: unexpected argument 'a\\x0Ab' (try 'dormak --help')\n"},
+        {{"-\x1b[2J"}, "dormak: unknown option '-\\x1B[2J' (try 'dormak --help')\n"},
+        {{"\xc3\xa1"}, "dormak: unexpected argument '\\xC3\\xA1' (try 'dormak --help')\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse(c.args).text, c.line);
+}
+
+// ---- the built binary ----
+
+struct Outcome {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game with the arguments, standard input from /dev/null and its
+// output into files of a scratch folder of its own: no terminal anywhere, so
+// a binary that reached for the terminal would fail with exit code 1.
+Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
+    char dir[] = "/tmp/dormak_command_line_XXXXXX";
+    if (mkdtemp(dir) == nullptr) return {};
+    const std::string out_path = stdout_path ? stdout_path : std::string(dir) + "/out";
+    const std::string err_path = std::string(dir) + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argv{const_cast<char*>(DORMAK_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Outcome o;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, DORMAK_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdout_path == nullptr) o.out = slurp(out_path);
+    o.err = slurp(err_path);
+    std::remove(err_path.c_str());
+    if (stdout_path == nullptr) std::remove(out_path.c_str());
+    rmdir(dir);
+    return o;
+}
+
+TEST(CommandLineBinary, AnswersWithoutATerminal) {
+    const Outcome help = run_binary({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out, parse({"--help"}).text);
+    EXPECT_EQ(help.err, "");
+
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome version = run_binary({option});
+        EXPECT_EQ(version.exit_code, 0) << option;
+        EXPECT_EQ(version.out, version_line()) << option;
+        EXPECT_EQ(version.err, "") << option;
+    }
+
+    const Outcome refused = run_binary({"--fullscreen"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "dormak: unknown option '--fullscreen' (try 'dormak --help')\n");
+}
+
+TEST(CommandLineBinary, VersionIntoAFullDiskFails) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const Outcome o = run_binary({"--version"}, "/dev/full");
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_EQ(o.err.rfind("dormak: cannot write to standard output", 0), 0u) << o.err;
+}
+
+}  // namespace
