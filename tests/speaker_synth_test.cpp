@@ -3,59 +3,44 @@
 // clock times keep their exact lengths whatever the device's callbacks do.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
-#include "speaker/pc_speaker.hpp"
+#include "speaker/speaker_timeline.hpp"
+#include "speaker/square_wave_synth.hpp"
+#include "speaker/tone_queue.hpp"
+#include "speaker_samples.hpp"
 
 namespace dormak {
 namespace {
 
+using speaker_samples::half_periods;
+using speaker_samples::sounding;
+using speaker_samples::Stretch;
+
 constexpr int rate = SquareWaveSynth::sample_rate;
 constexpr std::int64_t ms = 1'000'000;  // nanoseconds
 
-struct Stretch {
-    std::int64_t start;
-    std::int64_t length;
-    bool operator==(const Stretch&) const = default;
-};
-
-// The stretches of sound between silences.
-std::vector<Stretch> sounding(const std::vector<std::int16_t>& v) {
-    std::vector<Stretch> runs;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == 0) continue;
-        if (runs.empty() || runs.back().start + runs.back().length != static_cast<std::int64_t>(i))
-            runs.push_back({static_cast<std::int64_t>(i), 0});
-        ++runs.back().length;
-    }
-    return runs;
-}
-
+// A change of the speaker at a sample, or a request of the game at a clock
+// time: a tone (hz, 0 for off), a hold or a release.
 struct Change {
     std::int64_t at;
-    int hz;
+    SpeakerChange change;
+    Change(std::int64_t at, int hz) : at(at), change(SpeakerChange::tone(hz)) {}
+    Change(std::int64_t at, SpeakerChange c) : at(at), change(c) {}
+    operator ToneRequest() const { return {at, change}; }
 };
 
 std::vector<std::int16_t> render(const std::vector<Change>& changes, int n, int chunk = 0) {
     SquareWaveSynth synth;
-    for (const auto& c : changes) synth.schedule(c.at, c.hz);
+    for (const auto& c : changes) synth.schedule(c.at, c.change);
     std::vector<std::int16_t> out(static_cast<std::size_t>(n));
     if (chunk <= 0) chunk = n;
     for (int i = 0; i < n; i += chunk) synth.render(out.data() + i, std::min(chunk, n - i));
     return out;
-}
-
-// Lengths of the runs of equal sign in a stretch of square wave.
-std::vector<int> half_periods(const std::int16_t* v, int n) {
-    std::vector<int> halves{1};
-    for (int i = 1; i < n; ++i) {
-        if ((v[i] > 0) == (v[i - 1] > 0))
-            ++halves.back();
-        else
-            halves.push_back(1);
-    }
-    return halves;
 }
 
 TEST(SquareWave, TenMillisecondToneIsExactly480Samples) {
@@ -66,7 +51,7 @@ TEST(SquareWave, TenMillisecondToneIsExactly480Samples) {
 }
 
 TEST(SquareWave, PeriodMatchesTheFrequency) {
-    for (const int hz : {1000, 50, 440, 5000}) {
+    for (const int hz : {1000, 50, 440, 5000, 19}) {
         const auto out = render({{0, hz}}, rate);
         const auto halves = half_periods(out.data(), rate);
         // A second holds 2 * hz half periods exactly.
@@ -95,32 +80,34 @@ TEST(SquareWave, ChangeOfFrequencyLandsOnItsSample) {
     EXPECT_EQ(halves[42], 48);
 }
 
-TEST(SquareWave, EighteenHertzOrLessChangesNothing) {
+TEST(SquareWave, HoldSilencesUntilReleaseSoundsWhatWasAskedLast) {
+    constexpr SpeakerChange hold = SpeakerChange::hold(), release = SpeakerChange::release();
     struct Case {
-        std::vector<Change> before;  // the speaker's own changes
-        std::int64_t at;             // where the unplayable request goes
+        const char* what;
+        std::vector<Change> changes;
+        std::vector<Change> heard;  // the same sound made of plain tones
     };
     const Case cases[] = {
-        {{{0, 1000}}, 500},               // while sounding
-        {{}, 500},                        // while silent
-        {{{0, 1000}, {400, 0}}, 500},     // after the tone has stopped
-        {{{0, 1000}, {800, 2000}}, 600},  // while a change still waits
+        {"held and released while sounding",
+         {{0, 1000}, {1000, hold}, {2000, release}, {3000, 0}},
+         {{0, 1000}, {1000, 0}, {2000, 1000}, {3000, 0}}},
+        {"holds nest",
+         {{0, 1000}, {1000, hold}, {1500, hold}, {2000, release}, {2500, release}, {3000, 0}},
+         {{0, 1000}, {1000, 0}, {2500, 1000}, {3000, 0}}},
+        {"a release without a hold changes nothing",
+         {{0, 1000}, {500, release}, {1000, 0}, {1500, release}},
+         {{0, 1000}, {1000, 0}}},
+        {"a tone asked for while held sounds on release",
+         {{0, 1000}, {1000, hold}, {1500, 2000}, {2000, release}, {3000, 0}},
+         {{0, 1000}, {1000, 0}, {2000, 2000}, {3000, 0}}},
+        {"switched off while held stays off",
+         {{0, 1000}, {1000, hold}, {1500, 0}, {2000, release}},
+         {{0, 1000}, {1000, 0}}},
+        {"held while silent",
+         {{500, hold}, {1000, 1000}, {2000, release}, {2500, 0}},
+         {{2000, 1000}, {2500, 0}}},
     };
-    for (const auto& c : cases) {
-        const auto plain = render(c.before, 2000);
-        for (const int hz : {18, 10, 1, -5}) {
-            SquareWaveSynth synth;
-            std::vector<std::int16_t> out(2000);
-            for (const auto& ch : c.before)
-                if (ch.at <= c.at) synth.schedule(ch.at, ch.hz);
-            synth.render(out.data(), 300);
-            synth.schedule(c.at, hz);
-            for (const auto& ch : c.before)
-                if (ch.at > c.at) synth.schedule(ch.at, ch.hz);
-            synth.render(out.data() + 300, 1700);
-            EXPECT_EQ(out, plain) << hz << " Hz at " << c.at;
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(render(c.changes, 4000), render(c.heard, 4000)) << c.what;
 }
 
 TEST(SquareWave, BufferBoundariesDoNotMoveTheEvents) {
@@ -138,7 +125,7 @@ TEST(SquareWave, BufferBoundariesDoNotMoveTheEvents) {
     for (int i = 0; i < 5000; i += 333) {
         const int n = std::min(333, 5000 - i);
         while (next < changes.size() && changes[next].at < i + n) {
-            synth.schedule(changes[next].at, changes[next].hz);
+            synth.schedule(changes[next].at, changes[next].change);
             ++next;
         }
         synth.render(out.data() + i, n);
@@ -161,13 +148,22 @@ TEST(SquareWave, LateOrDisorderedEventsSoundAsSoonAsTheyCan) {
 }
 
 TEST(SquareWave, AFullQueueStillEndsAsTheGameLastAsked) {
-    SquareWaveSynth synth;
-    for (int i = 0; i < 3000; ++i) synth.schedule(10 + i, i % 2 ? 0 : 1000);
-    synth.schedule(5000, 0);
-    std::vector<std::int16_t> out(6000);
-    synth.render(out.data(), 6000);
-    EXPECT_TRUE(synth.idle());
-    EXPECT_EQ(out.back(), 0);
+    for (const bool held : {false, true}) {
+        SquareWaveSynth synth;
+        for (int i = 0; i < 3000; ++i) synth.schedule(10 + i, i % 2 ? 0 : 1000);
+        synth.schedule(3500, SpeakerChange::hold());
+        synth.schedule(3600, 440);
+        if (!held) synth.schedule(3700, SpeakerChange::release());
+        std::vector<std::int16_t> out(6000);
+        synth.render(out.data(), 6000);
+        const auto runs = sounding(out);
+        if (held) {
+            EXPECT_TRUE(synth.idle());
+            EXPECT_LT(runs.back().start, 3500);
+        } else {
+            EXPECT_EQ(runs.back(), (Stretch{3700, 6000 - 3700}));
+        }
+    }
 }
 
 // A device for the timeline: callbacks of `buffer` samples at given clock
@@ -175,10 +171,10 @@ TEST(SquareWave, AFullQueueStillEndsAsTheGameLastAsked) {
 struct Device {
     explicit Device(int buffer) : timeline(buffer), buffer(buffer) {}
 
-    void play(std::vector<ToneRequest> requests, const std::vector<std::int64_t>& callbacks) {
+    void play(std::vector<Change> requests, const std::vector<std::int64_t>& callbacks) {
         std::size_t next = 0;
         for (const std::int64_t now : callbacks) {
-            while (next < requests.size() && requests[next].at_ns <= now)
+            while (next < requests.size() && requests[next].at <= now)
                 queue->push(requests[next++]);
             callback_ns.push_back(now);
             callback_pos.push_back(static_cast<std::int64_t>(out.size()));
@@ -204,16 +200,18 @@ struct Device {
     std::vector<std::int64_t> callback_ns, callback_pos;
 };
 
-// Callbacks every buffer's worth of time at `speed`, starting at `start`.
+// Callbacks every buffer's worth of time at `speed`, starting at `start`
+// (each on the nanosecond its first sample is due, or just after).
 std::vector<std::int64_t> steady(std::int64_t start, int buffer, int count, double speed = 1.0) {
     std::vector<std::int64_t> t;
     for (int k = 0; k < count; ++k)
-        t.push_back(start + static_cast<std::int64_t>(k * (buffer * 1e9 / rate) / speed));
+        t.push_back(start +
+                    static_cast<std::int64_t>(std::ceil(k * (buffer * 1e9 / rate) / speed)));
     return t;
 }
 
-std::vector<ToneRequest> beeps(std::int64_t first, std::int64_t every, int count) {
-    std::vector<ToneRequest> r;
+std::vector<Change> beeps(std::int64_t first, std::int64_t every, int count) {
+    std::vector<Change> r;
     for (int i = 0; i < count; ++i) {
         r.push_back({first + i * every, 1000});
         r.push_back({first + i * every + 10 * ms, 0});
@@ -223,15 +221,27 @@ std::vector<ToneRequest> beeps(std::int64_t first, std::int64_t every, int count
 
 constexpr std::int64_t start = 5'000'000'000;  // the clock when the device starts
 
-TEST(SpeakerTimeline, RequestsLandTheLatencyAfterTheirTime) {
-    Device d(480);  // 10 ms buffers, asked for on time
-    ASSERT_EQ(d.timeline.latency(), SpeakerTimeline::default_latency);
-    d.play(beeps(start + 1000 * ms + 123'457, 370 * ms, 5), steady(start, 480, 300));
-    std::vector<Stretch> expected;
-    for (int i = 0; i < 5; ++i)
-        expected.push_back(
-            {rate + (123'457LL * rate / 1'000'000'000) + i * 370 * rate / 1000 + 1200, 480});
-    EXPECT_EQ(sounding(d.out), expected);
+TEST(SpeakerTimeline, RequestsLandTheLatencyAfterTheirTimeWhateverTheBuffer) {
+    // Buffers of 10 ms, the 512 samples the speaker asks for, and the 4096
+    // some sound servers grant, each rendered whole and asked for on time.
+    // The latency is 25 ms, or a buffer and 5 ms where a buffer is longer.
+    const struct {
+        int buffer;
+        int latency;
+    } cases[] = {{480, SpeakerTimeline::default_latency},
+                 {512, SpeakerTimeline::default_latency},
+                 {4096, 4096 + rate / 200}};
+    for (const auto& c : cases) {
+        Device d(c.buffer);
+        EXPECT_EQ(d.timeline.latency(), c.latency) << c.buffer;
+        d.play(beeps(start + 1000 * ms + 123'457, 370 * ms, 5),
+               steady(start, c.buffer, 3 * rate / c.buffer));
+        std::vector<Stretch> expected;
+        for (int i = 0; i < 5; ++i)
+            expected.push_back(
+                {rate + 123'457LL * rate / 1'000'000'000 + i * 370 * rate / 1000 + c.latency, 480});
+        EXPECT_EQ(sounding(d.out), expected) << c.buffer;
+    }
 }
 
 TEST(SpeakerTimeline, BurstsAndJitterKeepEveryBeepExact) {
@@ -302,7 +312,7 @@ TEST(SpeakerTimeline, AStalledDeviceLosesNoBeepAndComesBackInStep) {
 
 TEST(SpeakerTimeline, RequestsFromBeforeTheDeviceStarted) {
     struct Case {
-        std::vector<ToneRequest> requests;
+        std::vector<Change> requests;
         std::vector<Stretch> expected;
     };
     const Case cases[] = {
@@ -312,8 +322,12 @@ TEST(SpeakerTimeline, RequestsFromBeforeTheDeviceStarted) {
         {{{start - 500 * ms, 1000}, {start - 490 * ms, 0}}, {}},
         // A beep just before: still whole, in its place.
         {{{start - 10 * ms, 1000}, {start, 0}}, {{1200 - 480, 480}}},
-        // An unplayable request leaves the speaker silent.
-        {{{start - 10 * ms, 10}}, {}},
+        // Held before: it sounds again from its release, a fresh cycle.
+        {{{start - 500 * ms, 1000},
+          {start - 400 * ms, SpeakerChange::hold()},
+          {start + 50 * ms, SpeakerChange::release()},
+          {start + 60 * ms, 0}},
+         {{2400 + 1200, 480}}},
     };
     for (const auto& c : cases) {
         Device d(480);
@@ -323,17 +337,106 @@ TEST(SpeakerTimeline, RequestsFromBeforeTheDeviceStarted) {
     }
 }
 
-TEST(ToneQueue, AFullQueueKeepsTheNewestRequest) {
-    Device d(480);
-    for (int i = 0; i < 3000; ++i) d.queue->push({start + i * 1000, i % 2 ? 0 : 1000 + i});
-    d.queue->push({start + 3000 * 1000, 1234});
-    d.play({}, steady(start, 480, 10));
-    const auto runs = sounding(d.out);
-    ASSERT_FALSE(runs.empty());
-    EXPECT_EQ(runs.back().start + runs.back().length, static_cast<std::int64_t>(d.out.size()));
-    // The wave at the end is 1234 Hz: half periods of 19 or 20 samples.
-    const auto halves = half_periods(d.out.data() + d.out.size() - 2000, 2000);
+// The wave at the end of v is 1234 Hz: half periods of 19 or 20 samples.
+void expect_1234_hz_at_the_end(const std::vector<std::int16_t>& v) {
+    const auto halves = half_periods(v.data() + v.size() - 2000, 2000);
     for (std::size_t i = 1; i + 1 < halves.size(); ++i) EXPECT_NEAR(halves[i], 19.45, 0.6);
+}
+
+TEST(ToneQueue, AFullQueueKeepsTheNewestToneAndTheHolds) {
+    // The audio thread has not taken a request for a while: the queue fills
+    // up, and of what comes after only what it leaves behind is kept.
+    for (const bool released : {true, false}) {
+        Device d(480);
+        for (int i = 0; i < 3000; ++i)
+            d.queue->push(Change{start + i * 1000, i % 2 ? 0 : 1000 + i});
+        d.queue->push(Change{start + 3000 * 1000, SpeakerChange::hold()});
+        d.queue->push(Change{start + 3001 * 1000, 1234});
+        if (released) d.queue->push(Change{start + 3002 * 1000, SpeakerChange::release()});
+        d.play({}, steady(start, 480, 10));
+        const auto runs = sounding(d.out);
+        ASSERT_FALSE(runs.empty());
+        const auto end = static_cast<std::int64_t>(d.out.size());
+        if (released) {
+            EXPECT_EQ(runs.back().start + runs.back().length, end);
+            expect_1234_hz_at_the_end(d.out);
+        } else {
+            // Held to the end; the queue takes requests again, and the
+            // release sounds the newest tone.
+            EXPECT_LT(runs.back().start + runs.back().length, 1300);
+            d.play({{start + 100 * ms, SpeakerChange::release()}},
+                   steady(start + 100 * ms, 480, 10));
+            EXPECT_EQ(sounding(d.out).back(), (Stretch{end + 1200, 10 * 480 - 1200}));
+            expect_1234_hz_at_the_end(d.out);
+        }
+    }
+}
+
+TEST(ToneQueue, RequestsMadeWhileTheAudioThreadTakesThemKeepTheirOrder) {
+    ToneQueue queue;
+    for (int hz = 1; hz <= 1000; ++hz) queue.push({hz, SpeakerChange::tone(hz)});
+    std::vector<int> heard;
+    const auto take = [&](const ToneRequest& r) { heard.push_back(r.change.hz); };
+    // While the audio thread takes the first, the game fills the queue and
+    // goes on past it; then, the queue emptied, it asks once more.
+    queue.drain([&](const ToneRequest& r) {
+        if (heard.empty())
+            for (int hz = 1001; hz <= 1030; ++hz) queue.push({hz, SpeakerChange::tone(hz)});
+        take(r);
+    });
+    queue.push({1031, SpeakerChange::tone(1031)});
+    queue.drain(take);
+    // Up to 1024 each in its place; of those that found the queue full,
+    // only the newest, still after the others.
+    std::vector<int> expected;
+    for (int hz = 1; hz <= 1024; ++hz) expected.push_back(hz);
+    expected.push_back(1031);
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(ToneQueue, TheAudioThreadSeesTheRequestsInOrderAndEndsAsTheGameDid) {
+    // The game thread numbers its tones, holds on every fifth and releases
+    // two later; it ends on a hold. The first few thousand requests come
+    // before the audio thread takes any, so the queue overflows at once.
+    constexpr int tones = 200'000;
+    ToneQueue queue;
+    std::atomic<bool> finished{false};
+    const auto game = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            queue.push({i, SpeakerChange::tone(i)});
+            if (i % 5 == 0) queue.push({i, SpeakerChange::hold()});
+            if (i % 5 == 2 && i > 5) queue.push({i, SpeakerChange::release()});
+        }
+    };
+    int last_tone = 0, holds = 0;
+    bool in_order = true;
+    const auto audio_thread = [&] {
+        const auto take = [&](const ToneRequest& r) {
+            switch (r.change.kind) {
+                case SpeakerChange::Tone:
+                    in_order = in_order && r.change.hz > last_tone;
+                    last_tone = r.change.hz;
+                    break;
+                case SpeakerChange::Hold:
+                    in_order = in_order && ++holds == 1;
+                    break;
+                case SpeakerChange::Release:
+                    in_order = in_order && --holds == 0;
+                    break;
+            }
+        };
+        while (!finished.load(std::memory_order_acquire)) queue.drain(take);
+        queue.drain(take);
+    };
+    game(1, 3000);
+    // ... and the rest while the audio thread takes them.
+    std::thread audio(audio_thread);
+    game(3000, tones + 1);
+    finished.store(true, std::memory_order_release);
+    audio.join();
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(last_tone, tones);
+    EXPECT_EQ(holds, 1);
 }
 
 }  // namespace

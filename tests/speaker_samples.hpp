@@ -1,0 +1,44 @@
+// Reading the speaker's rendered samples back: where it sounds, and the
+// shape of its wave.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace dormak::speaker_samples {
+
+// A stretch of sound between silences.
+struct Stretch {
+    std::int64_t start;
+    std::int64_t length;
+    bool operator==(const Stretch&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Stretch& s) {
+        return os << "{" << s.start << ", " << s.length << "}";
+    }
+};
+
+inline std::vector<Stretch> sounding(const std::vector<std::int16_t>& v) {
+    std::vector<Stretch> runs;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == 0) continue;
+        const auto at = static_cast<std::int64_t>(i);
+        if (runs.empty() || runs.back().start + runs.back().length != at) runs.push_back({at, 0});
+        ++runs.back().length;
+    }
+    return runs;
+}
+
+// Lengths of the runs of equal sign in a stretch of square wave.
+inline std::vector<int> half_periods(const std::int16_t* v, std::size_t n) {
+    std::vector<int> halves{1};
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((v[i] > 0) == (v[i - 1] > 0))
+            ++halves.back();
+        else
+            halves.push_back(1);
+    }
+    return halves;
+}
+
+}  // namespace dormak::speaker_samples
