@@ -54,3 +54,12 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# The speaker's threads under ThreadSanitizer: only the speaker and its tests
+# are built (build-tsan/).
+TSAN_BUILD ?= build-tsan
+.PHONY: test-tsan
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_TSAN=ON -DDORMAK_TESTS=OFF
+	cmake --build $(TSAN_BUILD) --target dormak_speaker_tests -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
