@@ -1,12 +1,25 @@
-// Reading the speaker's rendered samples back: where it sounds, and the
-// shape of its wave.
+// The speaker's tests: what they ask of it, and its rendered samples read
+// back (where it sounds, and the shape of its wave).
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
+#include "speaker/square_wave_synth.hpp"
+#include "speaker/tone_queue.hpp"
+
 namespace dormak::speaker_samples {
+
+// A change of the speaker at a sample, or a request of the game at a clock
+// time: a tone (hz, 0 for off), a hold or a release.
+struct Change {
+    std::int64_t at;
+    SpeakerChange change;
+    Change(std::int64_t at, int hz) : at(at), change(SpeakerChange::tone(hz)) {}
+    Change(std::int64_t at, SpeakerChange c) : at(at), change(c) {}
+    operator ToneRequest() const { return {at, change}; }
+};
 
 // A stretch of sound between silences.
 struct Stretch {

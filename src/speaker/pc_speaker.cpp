@@ -66,8 +66,9 @@ void PcSpeaker::Impl::request(SpeakerChange c) {
     queue.push({monotonic_ns(), c});
 }
 
-// The device's whole buffer in one go, on one reading of the clock: the
-// timeline takes the time as the moment the buffer's first sample is due.
+// The device's whole buffer in one go, on one reading of the clock. Rendered
+// in pieces at the same reading, each piece after the first would look to the
+// timeline like a buffer taken early, and it would move every later beep late.
 void PcSpeaker::Impl::callback(void* self, Uint8* stream, int len) {
     auto* impl = static_cast<Impl*>(self);
     impl->timeline->render(monotonic_ns(), impl->queue, reinterpret_cast<std::int16_t*>(stream),
@@ -92,8 +93,9 @@ void PcSpeaker::Impl::open_device() {
         want.callback = &Impl::callback;
         want.userdata = this;
         // The rate and the format are the synth's, converted by SDL if the
-        // device wants others; the buffer is the device's own, so that SDL
-        // does not split one of its periods into several callbacks.
+        // device wants others. The buffer is 512 samples unless the device
+        // insists on its own (a sound server may grant 4096): then that one,
+        // rather than SDL filling it with several callbacks back to back.
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     }
     if (device != 0 && !stopping.load()) {
