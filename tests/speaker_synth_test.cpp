@@ -11,10 +11,7 @@
 namespace dormak {
 namespace {
 
-using speaker_samples::Change;
-using speaker_samples::half_periods;
-using speaker_samples::sounding;
-using speaker_samples::Stretch;
+using namespace speaker_samples;
 
 constexpr int rate = SquareWaveSynth::sample_rate;
 

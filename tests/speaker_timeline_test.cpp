@@ -16,10 +16,7 @@
 namespace dormak {
 namespace {
 
-using speaker_samples::Change;
-using speaker_samples::half_periods;
-using speaker_samples::sounding;
-using speaker_samples::Stretch;
+using namespace speaker_samples;
 
 constexpr int rate = SquareWaveSynth::sample_rate;
 constexpr std::int64_t ms = 1'000'000;  // nanoseconds
