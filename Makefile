@@ -53,7 +53,7 @@ fuzz:
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-tsan
 
 # The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
 # scripts/check-package builds it and checks it (lintian and the rest).
@@ -61,3 +61,12 @@ clean:
 package: build
 	@scripts/install-deps package
 	cd $(BUILD) && cpack -G DEB
+
+# The speaker's threads under ThreadSanitizer: only the speaker and its tests
+# are built (build-tsan/).
+TSAN_BUILD ?= build-tsan
+.PHONY: test-tsan
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_TSAN=ON -DDORMAK_TESTS=OFF
+	cmake --build $(TSAN_BUILD) --target dormak_speaker_tests -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)

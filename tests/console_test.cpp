@@ -207,3 +207,31 @@ TEST(Primitives, AKeyWithoutACharacterReadsAsZeroThenItsScanCode) {
 
 }  // namespace
 }  // namespace dormak
+
+// ---- the speaker's lowest tone ----
+
+namespace dormak {
+namespace {
+
+TEST(Console, EighteenHertzOrLessNeverReachesTheMachine) {
+    for (const bool sounding : {true, false}) {
+        sim::SimMachine m;
+        std::uint8_t last = 0;
+        Console con(m, last);
+        std::vector<sim::ToneEvent> heard;
+        if (sounding) {
+            con.tone(1000);
+            heard.push_back({0, 1000});
+        }
+        for (const int hz : {18, 17, 1, 0, -5}) {
+            con.tone(hz);
+            EXPECT_EQ(m.speaker(), heard) << hz << " Hz, sounding: " << sounding;
+        }
+        con.tone(19);
+        heard.push_back({0, 19});
+        EXPECT_EQ(m.speaker(), heard) << "sounding: " << sounding;
+    }
+}
+
+}  // namespace
+}  // namespace dormak

@@ -1,23 +1,22 @@
 // The speaker on a real sound device (SDL2 audio, nothing else of SDL). The
-// device is opened on a thread of its own, with every library that might
-// chatter about a missing sound card kept quiet: the game's screen is a
-// terminal, and a stray "ALSA lib ..." line would land in the middle of it.
+// device is opened on a thread of its own. SDL's log and ALSA's error messages
+// are kept quiet, as a missing sound card is no news to the player; whatever
+// else a sound library prints goes to standard error, which the terminal
+// machine keeps off the game's screen.
 #include "speaker/pc_speaker.hpp"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "speaker/speaker_timeline.hpp"
+#include "speaker/tone_queue.hpp"
 #include "terminal/monotonic.hpp"
 
 #if DORMAK_HAVE_ALSA
@@ -33,38 +32,6 @@ void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 #if DORMAK_HAVE_ALSA
 void quiet_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 #endif
-
-// Standard error goes to /dev/null while one of these lives, and comes back
-// when it goes, whatever happened in between. Only the opening of the
-// device needs it: sound libraries loaded by SDL (JACK, PipeWire) print
-// their complaints there directly.
-class SilencedStderr {
-  public:
-    SilencedStderr() {
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        if (saved_ < 0) return;
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0 || dup2(null, STDERR_FILENO) < 0) {
-            if (null >= 0) close(null);
-            close(saved_);
-            saved_ = -1;
-            return;
-        }
-        close(null);
-    }
-    ~SilencedStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    SilencedStderr(const SilencedStderr&) = delete;
-    SilencedStderr& operator=(const SilencedStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 // How long the end of the program waits for an open still in progress
 // before it leaves the opening thread to finish on its own.
@@ -85,28 +52,27 @@ struct PcSpeaker::Impl {
     std::condition_variable opened;
     bool abandoned = false;  // under m: nobody will join the opening thread
 
-    int last_hz = 0;  // the game thread's: the last request it queued
-    int holds = 0;    // the game thread's: hold() not yet released
-    int held_hz = 0;  // what sounded when the first hold came
     std::thread opener;
 
+    void request(SpeakerChange c);
     static void callback(void* self, Uint8* stream, int len);
     void open_device();
     void close_device();
 };
 
+void PcSpeaker::Impl::request(SpeakerChange c) {
+    // Once it is known that no device will ever take requests, none is kept.
+    if (done.load() && !playing.load()) return;
+    queue.push({monotonic_ns(), c});
+}
+
+// The device's whole buffer in one go, on one reading of the clock. Rendered
+// in pieces at the same reading, each piece after the first would look to the
+// timeline like a buffer taken early, and it would move every later beep late.
 void PcSpeaker::Impl::callback(void* self, Uint8* stream, int len) {
     auto* impl = static_cast<Impl*>(self);
-    const std::int64_t now = monotonic_ns();
-    std::int16_t buf[1024];
-    int left = len / static_cast<int>(sizeof buf[0]);
-    while (left > 0) {
-        const int n = std::min(left, 1024);
-        impl->timeline->render(now, impl->queue, buf, n);
-        std::memcpy(stream, buf, static_cast<std::size_t>(n) * sizeof buf[0]);
-        stream += static_cast<std::size_t>(n) * sizeof buf[0];
-        left -= n;
-    }
+    impl->timeline->render(monotonic_ns(), impl->queue, reinterpret_cast<std::int16_t*>(stream),
+                           len / static_cast<int>(sizeof(std::int16_t)));
 }
 
 void PcSpeaker::Impl::open_device() {
@@ -117,19 +83,20 @@ void PcSpeaker::Impl::open_device() {
     snd_lib_error_set_handler(quiet_alsa_error);
 #endif
     SDL_AudioSpec have{};
-    {
-        SilencedStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            sdl_up = true;
-            SDL_AudioSpec want{};
-            want.freq = SquareWaveSynth::sample_rate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 512;
-            want.callback = &Impl::callback;
-            want.userdata = this;
-            device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        sdl_up = true;
+        SDL_AudioSpec want{};
+        want.freq = SquareWaveSynth::sample_rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &Impl::callback;
+        want.userdata = this;
+        // The rate and the format are the synth's, converted by SDL if the
+        // device wants others. The buffer is 512 samples unless the device
+        // insists on its own (a sound server may grant 4096): then that one,
+        // rather than SDL filling it with several callbacks back to back.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     }
     if (device != 0 && !stopping.load()) {
         timeline = std::make_unique<SpeakerTimeline>(have.samples);
@@ -195,34 +162,19 @@ PcSpeaker::~PcSpeaker() {
 }
 
 void PcSpeaker::tone(int hz) {
-    Impl& s = *impl_;
-    if (s.done.load() && !s.playing.load()) return;
-    if (hz == s.last_hz) return;
-    s.last_hz = hz;
-    s.queue.push({monotonic_ns(), hz});
+    impl_->request(SpeakerChange::tone(hz));
 }
 
 void PcSpeaker::off() {
-    Impl& s = *impl_;
-    if (s.done.load() && !s.playing.load()) return;
-    if (s.last_hz == 0) return;
-    s.last_hz = 0;
-    s.queue.push({monotonic_ns(), 0});
+    impl_->request(SpeakerChange::tone(0));
 }
 
 void PcSpeaker::hold() {
-    Impl& s = *impl_;
-    if (s.holds++ > 0) return;
-    const int hz = s.last_hz;
-    off();
-    s.held_hz = hz;
+    impl_->request(SpeakerChange::hold());
 }
 
 void PcSpeaker::release() {
-    Impl& s = *impl_;
-    if (s.holds == 0 || --s.holds > 0) return;
-    if (s.held_hz != 0) tone(s.held_hz);
-    s.held_hz = 0;
+    impl_->request(SpeakerChange::release());
 }
 
 bool PcSpeaker::has_device() const {

@@ -1,5 +1,7 @@
 // The speaker on SDL's own test drivers: "dummy" plays silently in real
 // time, "disk" writes the very samples the game's speaker made to a file.
+// SDL's own log stays quiet; other sound libraries may write to standard
+// error, which the game keeps off its screen.
 // Nothing here depends on how long anything takes: waits are bounded polls,
 // and only what was rendered is checked.
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,9 +20,14 @@
 #include <vector>
 
 #include "speaker/pc_speaker.hpp"
+#include "speaker/square_wave_synth.hpp"
+#include "speaker_samples.hpp"
 
 namespace dormak {
 namespace {
+
+using speaker_samples::half_periods;
+using speaker_samples::sounding;
 
 // Polls until `done` holds, for at most 20 s; false if it never did.
 bool eventually(const std::function<bool()>& done) {
@@ -72,25 +80,24 @@ std::vector<std::int16_t> read_samples(const std::string& path) {
     return v;
 }
 
-struct Stretch {
-    std::size_t start, length;
+// Each test has a scratch folder of its own, removed with what is in it.
+class SpeakerDevice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = std::string(DORMAK_BINARY_DIR) + "/speaker_device_XXXXXX";
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string scratch(const char* name) const { return dir_ + "/" + name; }
+
+  private:
+    std::string dir_;
 };
 
-std::vector<Stretch> sounding(const std::vector<std::int16_t>& v) {
-    std::vector<Stretch> runs;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == 0) continue;
-        if (runs.empty() || runs.back().start + runs.back().length != i) runs.push_back({i, 0});
-        ++runs.back().length;
-    }
-    return runs;
-}
-
-const std::string scratch = std::string(DORMAK_BINARY_DIR) + "/speaker_device_test";
-
-TEST(SpeakerDevice, OpensInTheBackgroundAndNeverBlocks) {
+TEST_F(SpeakerDevice, OpensInTheBackgroundAndNeverBlocks) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    CapturedStderr err(scratch + ".err");
+    CapturedStderr err(scratch("err"));
     {
         PcSpeaker speaker;
         // Requests before the device is open are taken and return at once.
@@ -98,56 +105,69 @@ TEST(SpeakerDevice, OpensInTheBackgroundAndNeverBlocks) {
         speaker.off();
         ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
         EXPECT_TRUE(speaker.has_device());
+        // Far more than the audio thread takes in a buffer's time.
         for (int i = 0; i < 5000; ++i) {
             speaker.tone(1000 + i % 7);
-            speaker.tone(10);
+            speaker.hold();
+            speaker.release();
             speaker.off();
         }
     }
     EXPECT_EQ(err.text(), "");
 }
 
-TEST(SpeakerDevice, TheDiskDriverRecordsTheSquareWave) {
-    const std::string raw = scratch + ".raw";
-    std::remove(raw.c_str());
+// The stretch of samples from `start` is a 1000 Hz square wave from the start
+// of a cycle, high half first; only its last half period may be cut short.
+void expect_1000_hz_from_a_fresh_cycle(const std::vector<std::int16_t>& v, std::size_t start,
+                                       std::size_t length) {
+    const auto halves = half_periods(v.data() + start, length);
+    ASSERT_GE(halves.size(), 200u) << start;  // at least the 100 ms waited for
+    EXPECT_GT(v[start], 0) << start;
+    for (std::size_t k = 0; k + 1 < halves.size(); ++k) ASSERT_EQ(halves[k], 24) << start;
+    for (std::size_t i = start; i < start + length; ++i)
+        ASSERT_EQ(std::abs(v[i]), SquareWaveSynth::amplitude) << i;
+}
+
+TEST_F(SpeakerDevice, TheDiskDriverRecordsTheSquareWaveHeldAndReleased) {
+    const std::string raw = scratch("raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    CapturedStderr err(scratch + ".err");  // the disk driver likes to announce itself
+    CapturedStderr err(scratch("err"));  // the disk driver likes to announce itself
+    // Until the recording has `runs` stretches of sound, the last of them
+    // 100 ms long at least, or 100 ms of silence after them.
+    const auto recorded = [&](std::size_t runs, bool then_silent) {
+        return eventually([&] {
+            const auto v = read_samples(raw);
+            const auto r = sounding(v);
+            if (r.size() != runs) return false;
+            const auto end = static_cast<std::size_t>(r.back().start + r.back().length);
+            return then_silent ? end + 4800 <= v.size() : r.back().length >= 4800;
+        });
+    };
     {
         PcSpeaker speaker;
         ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
         ASSERT_TRUE(speaker.has_device());
         speaker.tone(1000);
-        speaker.tone(5);  // beyond the speaker: the 1000 Hz goes on
-        ASSERT_TRUE(eventually([&] {
-            const auto runs = sounding(read_samples(raw));
-            return !runs.empty() && runs.back().length >= 4800;
-        }));
+        ASSERT_TRUE(recorded(1, false));
+        speaker.hold();
+        ASSERT_TRUE(recorded(1, true));
+        speaker.release();
+        ASSERT_TRUE(recorded(2, false));
         speaker.off();
-        ASSERT_TRUE(eventually([&] {
-            const auto v = read_samples(raw);
-            const auto runs = sounding(v);
-            return runs.back().start + runs.back().length + 4800 <= v.size();
-        }));
+        ASSERT_TRUE(recorded(2, true));
     }
     EXPECT_EQ(err.text(), "");
 
     const auto v = read_samples(raw);
     const auto runs = sounding(v);
-    ASSERT_EQ(runs.size(), 1u);
-    // Half periods of 24 samples from the first on; only the last may be cut.
-    std::size_t half = 0;
-    for (std::size_t i = runs[0].start; i < runs[0].start + runs[0].length; ++i) {
-        ASSERT_EQ(std::abs(v[i]), SquareWaveSynth::amplitude) << i;
-        const std::size_t k = (i - runs[0].start) / 24;
-        ASSERT_EQ(v[i] > 0, k % 2 == 0) << i;
-        half = k;
-    }
-    EXPECT_GE(half, 199u);  // at least the 100 ms waited for
-    std::remove(raw.c_str());
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& r : runs)
+        expect_1000_hz_from_a_fresh_cycle(v, static_cast<std::size_t>(r.start),
+                                          static_cast<std::size_t>(r.length));
 }
 
-TEST(SpeakerDevice, NoDeviceMeansSilenceAndNothingOnTheScreen) {
+TEST_F(SpeakerDevice, NoDeviceMeansSilenceAndNoWordFromAlsa) {
     // The default driver on whatever this machine has (maybe no sound card
     // at all, where ALSA would complain), and a driver that does not exist.
     for (const char* driver : {"", "no-such-driver"}) {
@@ -156,7 +176,7 @@ TEST(SpeakerDevice, NoDeviceMeansSilenceAndNothingOnTheScreen) {
         } else {
             unsetenv("SDL_AUDIODRIVER");
         }
-        CapturedStderr err(scratch + ".err");
+        CapturedStderr err(scratch("err"));
         {
             // Ended while the open may still be going on.
             PcSpeaker hasty;
@@ -169,9 +189,11 @@ TEST(SpeakerDevice, NoDeviceMeansSilenceAndNothingOnTheScreen) {
                 EXPECT_FALSE(speaker.has_device());
             }
             speaker.tone(1000);
+            speaker.hold();
+            speaker.release();
             speaker.off();
         }
-        EXPECT_EQ(err.text(), "") << driver;
+        EXPECT_EQ(err.text().find("ALSA lib"), std::string::npos) << driver;
     }
 }
 

@@ -1,8 +1,7 @@
-// The speaker's sound without a device: the square wave, the queue of the
-// game's requests and the mapping of their clock times onto samples.
-#include <algorithm>
+// The clock-to-sample mapping of the speaker and the audio callback's render.
+#include "speaker/speaker_timeline.hpp"
 
-#include "speaker/pc_speaker.hpp"
+#include <algorithm>
 
 namespace dormak {
 
@@ -23,66 +22,7 @@ std::int64_t samples_in(std::int64_t dt_ns) {
     return whole * rate + part * rate / ns_per_second;
 }
 
-// A frequency the speaker cannot make: the request changes nothing.
-bool unplayable(int hz) {
-    return hz != 0 && hz <= 18;
-}
-
 }  // namespace
-
-void SquareWaveSynth::schedule(std::int64_t at, int hz) {
-    if (unplayable(hz)) return;
-    at = std::max(at, pos_);
-    if (head_ != tail_) {
-        Event& last = queue_[(tail_ + queue_size - 1) % queue_size];
-        at = std::max(at, last.at);
-        if ((tail_ + 1) % queue_size == head_) {
-            // No room left: the last waiting event takes the new value, so
-            // the speaker still ends up as the game last asked.
-            last.hz = hz;
-            return;
-        }
-    }
-    queue_[tail_] = {at, hz};
-    tail_ = (tail_ + 1) % queue_size;
-}
-
-void SquareWaveSynth::apply(int hz) {
-    if (hz == 0) {
-        hz_ = 0;
-    } else if (hz != hz_) {
-        // A new pitch starts a fresh cycle, high half first.
-        hz_ = hz;
-        phase_ = 0;
-    }
-}
-
-void SquareWaveSynth::render(std::int16_t* out, int n) {
-    for (int i = 0; i < n; ++i) {
-        while (head_ != tail_ && queue_[head_].at <= pos_) {
-            apply(queue_[head_].hz);
-            head_ = (head_ + 1) % queue_size;
-        }
-        if (hz_ == 0) {
-            out[i] = 0;
-        } else {
-            out[i] = phase_ < rate / 2 ? amplitude : static_cast<std::int16_t>(-amplitude);
-            phase_ = (phase_ + hz_) % rate;
-        }
-        ++pos_;
-    }
-}
-
-void ToneQueue::push(ToneRequest r) {
-    newest_hz_.store(r.hz, std::memory_order_release);
-    const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    if (tail - head_.load(std::memory_order_acquire) >= capacity) {
-        overflowed_.store(true, std::memory_order_release);
-        return;
-    }
-    ring_[tail % capacity] = r;
-    tail_.store(tail + 1, std::memory_order_release);
-}
 
 SpeakerTimeline::SpeakerTimeline(int buffer, int latency)
     : buffer_(std::max(buffer, 1)),
@@ -126,7 +66,7 @@ void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t
     queue.drain([&](const ToneRequest& r) {
         const std::int64_t at =
             r.at_ns == ToneQueue::overflow_time ? synth_.position() : sample_of(r.at_ns);
-        synth_.schedule(at, r.hz);
+        synth_.schedule(at, r.change);
     });
     lead_ = std::max(lead_, err);
     const bool idle = synth_.idle();

@@ -1,0 +1,49 @@
+// The audio callback's side of the speaker: each request of the game, stamped
+// with its clock time, placed on the sample timeline and rendered.
+#pragma once
+
+#include <cstdint>
+
+#include "speaker/square_wave_synth.hpp"
+#include "speaker/tone_queue.hpp"
+
+namespace dormak {
+
+// Places each request a fixed latency after its clock time, and renders. The
+// mapping from clock to samples is anchored at the first callback and kept
+// honest while the sound plays: it follows the device when the device takes
+// its buffers in bursts or runs a little fast or slow, but it moves only while
+// the speaker is silent, so no beep is ever stretched or cut by the move. A
+// request whose time has already passed sounds at the render position.
+class SpeakerTimeline {
+  public:
+    // 25 ms from a request to its sample, counted from the render position.
+    static constexpr int default_latency = SquareWaveSynth::sample_rate / 40;
+
+    // `buffer`: the samples the device asks for at a time. The latency is
+    // raised if need be to leave room for a buffer's worth of waiting.
+    explicit SpeakerTimeline(int buffer = 512, int latency = default_latency);
+
+    // One callback, the whole device buffer at once: at clock time now_ns,
+    // takes in every request queued so far and renders the next n samples.
+    void render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n);
+
+    int latency() const { return latency_; }
+
+  private:
+    std::int64_t sample_of(std::int64_t at_ns) const;
+
+    SquareWaveSynth synth_;
+    int buffer_;
+    int latency_;
+    bool started_ = false;
+    // Clock time t0_ns_ is sample s0_ (before the latency is added).
+    std::int64_t t0_ns_ = 0;
+    std::int64_t s0_ = 0;
+    // The furthest the render position has run ahead of the mapping since
+    // window_ns_ (negative: it has stayed behind).
+    std::int64_t lead_ = 0;
+    std::int64_t window_ns_ = 0;
+};
+
+}  // namespace dormak
