@@ -100,7 +100,8 @@ Terminal::Terminal() {
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
 
-    scr_ = newterm(nullptr, stdout, stdin);
+    const std::string entry = choose_colours();
+    scr_ = newterm(entry.empty() ? nullptr : entry.c_str(), stdout, stdin);
     if (scr_ == nullptr) {
         const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
@@ -155,10 +156,7 @@ Terminal::Terminal() {
     // Keys typed ahead must not cut a drawing short.
     typeahead(-1);
     leaveok(stdscr, FALSE);
-    if (has_colors()) {
-        start_color();
-        colours_ = COLORS >= 16 ? 16 : 8;
-    }
+    start_colours();
     rows_ = LINES;
     cols_ = COLS;
     resized();
@@ -237,7 +235,11 @@ void Terminal::resume() {
 void Terminal::resized() {
     int rows = 0;
     int cols = 0;
-    if (terminal_size(rows, cols) && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
+    const bool known = terminal_size(rows, cols);
+    if (known && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
+    // A terminal that reads 0x0 (a serial line, some containers) has the
+    // size that LINES and COLUMNS give it, or none at all.
+    size_known_ = known || (std::getenv("LINES") != nullptr && std::getenv("COLUMNS") != nullptr);
     rows_ = LINES;
     cols_ = COLS;
     full_redraw_ = true;
