@@ -52,12 +52,16 @@ class Terminal {
     // it over again.
     void suspend();
     void resume();
+    // Takes the terminal over again after someone else may have used it
+    // (the program was stopped and continued from outside).
+    void retake();
     // Gives the terminal back for good; the destructor does it too.
     void restore();
 
     // Async-signal-safe: puts the terminal back as the shell had it (the
-    // saved terminal modes, cursor visible, colours reset, alternate screen
-    // left). For the handlers of the crash signals.
+    // saved terminal modes, cursor visible in the terminal's own style,
+    // colours reset, alternate screen left), unless the program is in the
+    // background. For the handlers of the signals that end the program.
     static void emergency_restore();
 
   private:
@@ -88,10 +92,11 @@ class Terminal {
     bool full_redraw_ = true;
     bool notice_shown_ = false;
     int cursor_ = -1;  // the visibility last asked of curses
-    // The terminal's strings to set its cursor's style and to give it back
-    // (nullptr when it has none), and whether the style was set.
+    // The terminal's string to set its cursor's style (nullptr when it has
+    // none), the one that gives back the terminal's own style, and whether
+    // the style was set.
     const char* cursor_style_ = nullptr;
-    const char* cursor_reset_ = nullptr;
+    std::string cursor_reset_;
     bool cursor_styled_ = false;
     std::array<short, 16 * 8> pairs_{};  // per fg * 8 + bg, 0 when not yet made
     short next_pair_ = 1;
