@@ -40,8 +40,10 @@ class TmuxGame : public testing::Test {
         const std::vector<std::string> coloured = split_lines(tmux_.coloured_screen());
         ASSERT_GE(coloured.size(), 25u);
         const Colours c = colours_at(coloured, 7, col);
-        EXPECT_EQ(c.fg, 11) << "yellow: " << testing::PrintToString(coloured[7]);
-        EXPECT_EQ(c.bg, 4) << "on blue: " << testing::PrintToString(coloured[7]);
+        // tmux's own terminal type has 256 colours: the cube's nearest to
+        // the VGA yellow (255,255,95) and blue (0,0,175).
+        EXPECT_EQ(c.fg, 227) << "yellow: " << testing::PrintToString(coloured[7]);
+        EXPECT_EQ(c.bg, 19) << "on blue: " << testing::PrintToString(coloured[7]);
         EXPECT_TRUE(tmux_.alternate_on());
     }
     // The game has ended: the terminal as it was, then the exit code.
