@@ -39,12 +39,7 @@ class Terminal {
     // The terminal's size may have changed: read it again; the next show
     // draws everything.
     void resized();
-    // The next show draws everything (after the program was stopped).
-    void invalidate() { full_redraw_ = true; }
     bool fits() const { return size_known_ && rows_ >= Screen::rows && cols_ >= Screen::cols; }
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    bool utf8() const { return utf8_; }
     // The terminal bell.
     void bell();
 

@@ -15,6 +15,17 @@
 namespace dormak::tmux {
 namespace {
 
+// Every test here runs the game in a tmux session of its own; without tmux
+// it skips.
+template <class Base>
+class InTmux : public Base {
+  protected:
+    void SetUp() override {
+        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    }
+    Session tmux_;
+};
+
 bool shows(Session& t, const std::string& text) {
     return t.screen().find(text) != std::string::npos;
 }
@@ -49,13 +60,7 @@ void PrintTo(const Sent& s, std::ostream* os) {
     *os << s.what;
 }
 
-class SentAtAQuestion : public testing::TestWithParam<Sent> {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
+class SentAtAQuestion : public InTmux<testing::TestWithParam<Sent>> {};
 
 // Another program left the terminal reporting the mouse, focus and pastes,
 // or asked it a question whose answer comes in late: none of it is typing.
@@ -81,12 +86,10 @@ const Sent sent_at_a_question[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Terminal, SentAtAQuestion, testing::ValuesIn(sent_at_a_question));
 
-class TmuxKeys : public testing::Test {
+class TmuxKeys : public InTmux<testing::Test> {
   protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    // At the street's first page, `keys` and then a space: a key without a
+    // At the street's first page, a key (the tmux command that sends it) and
+    // then a space: a key without a
     // character turns two pages, so the space finds the question.
     void expect_two_pages_then_the_question(const std::string& send_keys_args) {
         tmux_.start();
@@ -98,7 +101,6 @@ class TmuxKeys : public testing::Test {
         ASSERT_TRUE(tmux_.wait_for_text("??? -")) << tmux_.screen();
         expect_the_escape_after_3(tmux_);
     }
-    Session tmux_;
 };
 
 TEST_F(TmuxKeys, ACursorKeyIsTwoKeys) {
@@ -184,13 +186,7 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class TitleColours : public testing::TestWithParam<ColourCase> {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
+class TitleColours : public InTmux<testing::TestWithParam<ColourCase>> {};
 
 // On a terminal two columns and rows larger than the game, so the margin
 // shows too.
@@ -241,13 +237,7 @@ const ColourCase colour_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Terminals, TitleColours, testing::ValuesIn(colour_cases));
 
-class TmuxScreen : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
+using TmuxScreen = InTmux<testing::Test>;
 
 // Without UTF-8 every letter and frame character has an ASCII look-alike,
 // and nothing else reaches the terminal.
