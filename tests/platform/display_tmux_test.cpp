@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Terminal, SentAtAQuestion, testing::ValuesIn(sent_at_a_
 
 class TmuxKeys : public InTmux<testing::Test> {
   protected:
-    // At the street's first page, a key (the tmux command that sends it) and
-    // then a space: a key without a
-    // character turns two pages, so the space finds the question.
+    // At the street's first page, a key (the tmux command that sends it),
+    // then a space: a key without a character turns two pages, so the space
+    // finds the question.
     void expect_two_pages_then_the_question(const std::string& send_keys_args) {
         tmux_.start();
         ASSERT_TRUE(tmux_.wait_for_text("D O R M A K")) << tmux_.screen();
