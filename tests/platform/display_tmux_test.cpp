@@ -180,6 +180,9 @@ struct ColourCase {
     std::vector<std::string> env;
     CellColours yellow_on_blue;  // the title
     std::string margin;          // the black around the screen
+    // The terminfo entry the case draws through (scripts/install-deps
+    // installs them all).
+    std::string entry;
 };
 
 void PrintTo(const ColourCase& c, std::ostream* os) {
@@ -192,6 +195,8 @@ class TitleColours : public InTmux<testing::TestWithParam<ColourCase>> {};
 // shows too.
 TEST_P(TitleColours, AreWhatTheTerminalCanShow) {
     const ColourCase& c = GetParam();
+    if (run("infocmp " + shell_quote(c.entry) + " >/dev/null 2>&1 && echo found").empty())
+        GTEST_SKIP() << "no terminfo entry " << c.entry << " (the ncurses-term package)";
     Options o;
     o.cols = 82;
     o.rows = 27;
@@ -212,28 +217,32 @@ TEST_P(TitleColours, AreWhatTheTerminalCanShow) {
 }
 
 const ColourCase colour_cases[] = {
-    {"eight colours: bright as bold", "screen", {}, {"33", "44", true}, "40"},
-    {"sixteen colours", "screen-16color", {}, {"93", "44", false}, "40"},
+    {"eight colours: bright as bold", "screen", {}, {"33", "44", true}, "40", "screen"},
+    {"sixteen colours", "screen-16color", {}, {"93", "44", false}, "40", "screen-16color"},
     {"256 colours: the cube's nearest",
      "tmux-256color",
      {},
      {"38;5;227", "48;5;19", false},
-     "48;5;16"},
+     "48;5;16",
+     "tmux-256color"},
     {"direct colour declared by COLORTERM",
      "tmux-256color",
      {"COLORTERM=truecolor"},
      {"38;2;255;255;85", "48;2;0;0;170", false},
-     "48;2;1;1;1"},
+     "48;2;1;1;1",
+     "tmux-direct"},
     {"direct colour in the terminal's entry",
      "tmux-direct",
      {},
      {"38;2;255;255;85", "48;2;0;0;170", false},
-     "48;2;1;1;1"},
+     "48;2;1;1;1",
+     "tmux-direct"},
     {"NO_COLOR: the terminal's own colours",
      "tmux-256color",
      {"NO_COLOR=1", "COLORTERM=truecolor"},
      {"", "", true},
-     ""},
+     "",
+     "tmux-256color"},
 };
 INSTANTIATE_TEST_SUITE_P(Terminals, TitleColours, testing::ValuesIn(colour_cases));
 
