@@ -111,8 +111,8 @@ void Terminal::draw_cell(int col, int row, const Cell& c) {
 }
 
 // What a terminal too small for the game shows until it is made larger, and
-// what one that does not know its size shows (in one line, for a terminal
-// of any width).
+// what one that does not know its size shows: a single line, on the top row
+// at least, whatever size curses has guessed.
 void Terminal::draw_notice() {
     bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
     attrset(A_NORMAL);

@@ -77,7 +77,9 @@ class KeyDecoder {
     struct Keys {
         PcKey key[2];
         int count = 0;
-        void add(PcKey k) { key[count++] = k; }
+        void add(PcKey k) {
+            if (count < 2) key[count++] = k;
+        }
     };
 
     Keys put(std::uint8_t b);
