@@ -48,18 +48,13 @@ class TmuxGame : public testing::Test {
     }
     // The game has ended: the terminal as it was, then the exit code.
     void expect_end(const std::string& code) {
-        const std::string noted = tmux_.wait_for_exit();
-        ASSERT_FALSE(noted.empty()) << "the game did not end: " << screen();
-        EXPECT_EQ(noted, code);
-        // The game is gone and the shell is waiting, so what the game left
-        // stays as it is, once tmux has read the last of its output.
-        EXPECT_TRUE(tmux_.wait_for([&] { return !tmux_.alternate_on(); }))
-            << "the alternate screen was not left";
-        EXPECT_TRUE(tmux_.wait_for([&] { return tmux_.cursor_visible(); }))
-            << "the cursor was left hidden";
-        const std::string status = tmux_.release();
-        if (!status.empty()) {
-            EXPECT_EQ(status, code);
+        const Session::Ending e = tmux_.finish();
+        ASSERT_FALSE(e.noted.empty()) << "the game did not end: " << screen();
+        EXPECT_EQ(e.noted, code);
+        EXPECT_TRUE(e.alternate_left) << "the alternate screen was not left";
+        EXPECT_TRUE(e.cursor_shown) << "the cursor was left hidden";
+        if (!e.status.empty()) {
+            EXPECT_EQ(e.status, code);
         }
     }
 

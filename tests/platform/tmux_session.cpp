@@ -74,7 +74,10 @@ Session::Session() {
     config_ = scratch("tmux.conf");
     FILE* f = std::fopen(config_.c_str(), "w");
     if (f != nullptr) {
-        std::fputs("set -sg escape-time 0\nset -g status off\nset -g remain-on-exit on\n", f);
+        std::fputs(
+            "set -sg escape-time 0\nset -g status off\nset -g remain-on-exit on\n"
+            "set -g history-limit 100000\n",
+            f);
         std::fclose(f);
     }
 }
@@ -138,6 +141,31 @@ void Session::start_shell(const Options& o) {
     new_session(o, "exec " + env + " bash --norc --noprofile -i");
 }
 
+// perl (always there: Debian's perl-base is essential) runs the game and
+// writes down its wait status; like any system(), it ignores Ctrl-C and the
+// quit key meanwhile, which go to the game. It keeps the pane for a minute.
+void Session::start_watched(const Options& o) {
+    const std::string watcher =
+        "my $out = shift; system { $ARGV[0] } @ARGV; my $w = $?; open(my $f, '>', $out); "
+        "print $f (($w & 127) ? 'signal ' . ($w & 127) : 'exit ' . ($w >> 8)), \"\\n\"; "
+        "close $f; sleep 60";
+    new_session(o, "exec perl -e " + shell_quote(watcher) + " " + shell_quote(scratch("ended")) +
+                       " sh -c " + shell_quote(game_script(o)));
+}
+
+std::string Session::how_it_ended(double seconds) {
+    std::string s;
+    wait_for(
+        [&] {
+            s = read_file(scratch("ended"));
+            return !s.empty() && s.back() == '\n';
+        },
+        seconds);
+    if (s.empty() || s.back() != '\n') return "";
+    s.pop_back();
+    return s;
+}
+
 void Session::send_keys(const std::string& keys) {
     tmux("send-keys -t main " + keys);
 }
@@ -148,6 +176,14 @@ void Session::send_text(const std::string& text) {
 
 std::string Session::screen() {
     return tmux("capture-pane -p -N -t main");
+}
+
+std::string Session::history() {
+    return tmux("capture-pane -p -J -S - -t main");
+}
+
+void Session::record_output(const std::string& path) {
+    tmux("pipe-pane -o -t main " + shell_quote("cat >> " + shell_quote(path)));
 }
 
 std::string Session::coloured_screen() {
@@ -198,6 +234,18 @@ std::string Session::release() {
     if (f != nullptr) std::fclose(f);
     if (!wait_for([&] { return dead(); })) return "";
     return state("#{pane_dead_status}");
+}
+
+Session::Ending Session::finish(double seconds) {
+    Ending e;
+    e.noted = wait_for_exit(seconds);
+    if (e.noted.empty()) return e;
+    // The game is gone and the shell is waiting, so what the game left
+    // stays as it is, once tmux has read the last of its output.
+    e.alternate_left = wait_for([&] { return !alternate_on(); }, 5);
+    e.cursor_shown = wait_for([&] { return cursor_visible(); }, 5);
+    e.status = release();
+    return e;
 }
 
 Colours colours_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column) {

@@ -10,7 +10,10 @@
 //   keeps the pane open until release() (or end()) so the terminal the game
 //   left behind can be looked at;
 // - start_shell(): an interactive shell with job control in the pane; the
-//   test types game_command() into it (for Ctrl-Z, fg, background jobs).
+//   test types game_command() into it (for Ctrl-Z, fg, background jobs);
+// - start_watched(): the game under a watcher that tells exactly how it
+//   ended: by its exit code, or by a signal (a shell's $? cannot tell 130
+//   from SIGINT).
 #pragma once
 
 #include <sys/types.h>
@@ -50,6 +53,7 @@ class Session {
 
     void start(const Options& o = {});
     void start_shell(const Options& o = {});
+    void start_watched(const Options& o = {});
     // The command that starts the game from the shell of start_shell().
     std::string game_command(const Options& o = {}) const;
 
@@ -60,6 +64,9 @@ class Session {
     std::string tmux(const std::string& args);
 
     std::string screen();
+    // Everything the pane's ordinary screen has shown, scrolled away or not
+    // (not the alternate screen), with wrapped lines joined.
+    std::string history();
     // The screen with its SGR colour codes.
     std::string coloured_screen();
     // A tmux format of the pane ("#{cursor_x}").
@@ -69,6 +76,12 @@ class Session {
     int cursor_x() { return std::stoi(state("#{cursor_x}")); }
     int cursor_y() { return std::stoi(state("#{cursor_y}")); }
     bool dead() { return state("#{pane_dead}") == "1"; }
+    // After start_watched(): "exit N" or "signal N" once the game has ended,
+    // "" when it did not end in time.
+    std::string how_it_ended(double seconds = 30);
+    // From now on every byte the game sends to the terminal is appended to
+    // the file.
+    void record_output(const std::string& path);
     // The process id of the game (0 until it has started).
     pid_t game_pid();
 
@@ -84,6 +97,15 @@ class Session {
     // Lets the shell of start() end, so the pane dies with the game's code;
     // gives the pane's exit status ("" when tmux does not say).
     std::string release();
+
+    // After start(): how the game left the terminal, read once it has ended.
+    struct Ending {
+        std::string noted;            // as wait_for_exit(); "" when it did not end
+        bool alternate_left = false;  // the terminal's ordinary screen is back
+        bool cursor_shown = false;    // the cursor is visible
+        std::string status;           // the pane's exit status, as release()
+    };
+    Ending finish(double seconds = 30);
 
     // A path in this session's scratch directory.
     std::string scratch(const std::string& name) const { return dir_ + "/" + name; }
