@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "console/console.hpp"
-#include "terminal/real_machine.hpp"
+#include "terminal/real_clock.hpp"
+#include "terminal/sleeper.hpp"
 
 namespace {
 
@@ -19,11 +20,12 @@ class QuietMachine : public dormak::Machine {
     void tone(int) override {}
     void tone_off() override {}
     dormak::ClockReading now() override { return clock_.now(); }
-    void idle() override { dormak::sleep_on(-1, clock_.idle_ns(), nullptr); }
+    void idle() override { sleeper_.wait(-1, clock_.idle_ns(), nullptr); }
 
   private:
     dormak::Screen screen_;
     dormak::RealClock clock_;
+    dormak::Sleeper sleeper_;
 };
 
 double cpu_seconds() {

@@ -1,17 +1,40 @@
 // The game on the real machine: the terminal it was started in, the sound
-// device, the clock. Every way out gives the terminal back as it was.
+// device, the clock. Every way out gives the terminal back as it was: an
+// ordinary end and a failure through the machine's destructor, a signal
+// through its handler (see terminal/signal_guard.hpp).
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "shell/game.hpp"
 #include "terminal/command_line.hpp"
 #include "terminal/real_machine.hpp"
-#include "shell/game.hpp"
+
+namespace {
+
+// Standard input, output or error closed by whoever started the game: /dev/null
+// takes its place, before anything else opens a file that would take it
+// (and, as standard error, receive what libraries print).
+void fill_closed_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    fill_closed_standard_streams();
     // --help and --version answer before anything touches the terminal.
     if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
     std::setlocale(LC_ALL, "");
@@ -26,15 +49,11 @@ int main(int argc, char** argv) {
         // before anything is printed below.
         dormak::RealMachine machine;
         code = dormak::run_game(machine);
-    } catch (const dormak::ProgramSignalled& s) {
-        code = s.exit_code();
     } catch (const dormak::InputEnded&) {
         message = "standard input ended, the game cannot go on";
         code = 1;
-    } catch (const dormak::TerminalUnusable& e) {
-        message = e.what();
-        code = 1;
     } catch (const std::exception& e) {
+        // TerminalUnusable among them: its message says what to do.
         message = e.what();
         code = 1;
     }

@@ -38,83 +38,48 @@ std::string kamenicky_to_utf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// clang-format off
+// The ASCII look-alike of every byte, sixteen to a row, for terminals
+// without UTF-8: letters lose their marks, box lines are - | and +, shades
+// and blocks #, the PC's little pictures * or the arrow they show (> < ^ v),
+// the notes d; the code page's Greek and most of its mathematics ?.
+constexpr std::string_view ascii_rows[16] = {
+    // 0123456789ABCDEF
+    R"( **v*********dd*)",      // 0x00: blank, ☺ ☻ ♥ ... ♪ ♫ ☼
+    R"(><******^v><**^v)",      // 0x10: ► ◄ ... ↑ ↓ → ← ... ▲ ▼
+    R"( !"#$%&'()*+,-./)",      // 0x20
+    R"(0123456789:;<=>?)",      // 0x30
+    R"(@ABCDEFGHIJKLMNO)",      // 0x40
+    R"(PQRSTUVWXYZ[\]^_)",      // 0x50
+    R"(`abcdefghijklmno)",      // 0x60
+    R"(pqrstuvwxyz{|}~*)",      // 0x70: ... ⌂
+    R"(CuedaDTceELIllAA)",      // 0x80: Č ü é ď ä Ď Ť č ě Ě Ĺ Í ľ ĺ Ä Á
+    R"(EzZooOuUyOUSLYRt)",      // 0x90: É ž Ž ô ö Ó ů Ú ý Ö Ü Š Ľ Ý Ř ť
+    R"(aiounNUOsrrR%S<>)",      // 0xA0: á í ó ú ň Ň Ů Ô š ř ŕ Ŕ ¼ § « »
+    R"(###|++++++|+++++)",      // 0xB0: ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    R"(++++-++++++++-++)",      // 0xC0: └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    R"(+++++++++++#####)",      // 0xD0: ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    R"(?s????u?????????)",      // 0xE0: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    R"(?+><??/~o..??2# )",      // 0xF0: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ no-break space
+};
+// clang-format on
+
+constexpr bool rows_complete() {
+    for (const std::string_view row : ascii_rows) {
+        if (row.size() != 16) return false;
+        for (const char c : row)
+            if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+static_assert(rows_complete(), "sixteen printable look-alikes a row");
+
+}  // namespace
+
 char kamenicky_to_ascii(std::uint8_t byte) {
-    if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
-    // Letters lose their marks; everything else becomes a look-alike.
-    static constexpr char high[] =
-        "CuedaDTceELIllAA"   // 0x80
-        "EzZooOuUyOUSLYRt"   // 0x90
-        "aiounNUOsrrR%S<>";  // 0xA0
-    if (byte >= 0x80 && byte < 0xB0) return high[byte - 0x80];
-    if (byte >= 0xB0 && byte <= 0xB2) return '#';
-    if (byte >= 0xB3 && byte <= 0xDA) {
-        const char32_t c = kamenicky_to_unicode[byte];
-        // Horizontal box lines read as '-', vertical as '|', corners and joints as '+'.
-        if (c == U'─' || c == U'═') return '-';
-        if (c == U'│' || c == U'║') return '|';
-        return '+';
-    }
-    if (byte >= 0xDB && byte <= 0xDF) return '#';
-    switch (byte) {
-        case 0xE1:
-            return 's';  // ß
-        case 0xE6:
-            return 'u';  // µ
-        case 0xF1:
-            return '+';  // ±
-        case 0xF2:
-            return '>';
-        case 0xF3:
-            return '<';
-        case 0xF6:
-            return '/';
-        case 0xF7:
-            return '~';
-        case 0xF8:
-            return 'o';  // °
-        case 0xF9:
-        case 0xFA:
-            return '.';
-        case 0xFD:
-            return '2';
-        case 0xFE:
-            return '#';
-        case 0xFF:
-            return ' ';
-        default:
-            break;
-    }
-    if (byte >= 0xE0) return '?';
-    // 0x00 is blank; the PC's little pictures in 0x01-0x1F and 0x7F.
-    switch (byte) {
-        case 0x00:
-            return ' ';
-        case 0x03:
-            return 'v';
-        case 0x07:
-            return '*';
-        case 0x0E:
-        case 0x0D:
-            return 'd';
-        case 0x10:
-            return '>';
-        case 0x11:
-            return '<';
-        case 0x18:
-            return '^';
-        case 0x19:
-            return 'v';
-        case 0x1A:
-            return '>';
-        case 0x1B:
-            return '<';
-        case 0x1E:
-            return '^';
-        case 0x1F:
-            return 'v';
-        default:
-            return '*';
-    }
+    return ascii_rows[byte >> 4][byte & 15];
 }
 
 }  // namespace dormak

@@ -6,21 +6,19 @@
 #endif
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#include "console/code_page.hpp"
+#include "terminal/bounded_write.hpp"
 
 // term.h defines macros named like terminal capabilities; a few of them
 // clash with ordinary words.
@@ -33,32 +31,23 @@ namespace dormak {
 
 namespace {
 
-// What the crash handlers need, prepared while nothing is wrong: the bytes
-// that put the terminal back and the terminal modes the shell had.
+// What the handlers of the ways out need, prepared while nothing is wrong:
+// the bytes that put the terminal back and the terminal modes the shell had.
 char restore_bytes[512];
 std::size_t restore_length = 0;
 struct termios shell_modes;
 bool have_shell_modes = false;
-volatile std::sig_atomic_t terminal_taken = 0;
-// Standard error while the game is on the screen (it goes to /dev/null
-// then, so nothing a library prints lands on the game's screen).
-int saved_stderr = -1;
+std::atomic<bool> terminal_taken{false};
 
-// Appends a terminfo string without its padding ("$<5>"), or `fallback`
-// when the terminal has no such capability.
-void add_restore(const char* capname, const char* fallback) {
-    const char* s = tigetstr(const_cast<char*>(capname));
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) s = fallback;
-    for (const char* p = s; *p != '\0' && restore_length + 1 < sizeof restore_bytes; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* close = std::strchr(p, '>');
-            if (close != nullptr) {
-                p = close;
-                continue;
-            }
-        }
-        restore_bytes[restore_length++] = *p;
-    }
+int add_restore_byte(int c) {
+    if (restore_length < sizeof restore_bytes)
+        restore_bytes[restore_length++] = static_cast<char>(c);
+    return c;
+}
+
+// Appends a terminal string as the terminal wants it sent (with its padding).
+void add_restore(const char* s) {
+    if (s != nullptr) tputs(s, 1, add_restore_byte);
 }
 
 // Straight to the terminal. For the cursor's style, always right after a
@@ -100,7 +89,8 @@ Terminal::Terminal() {
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
 
-    scr_ = newterm(nullptr, stdout, stdin);
+    const std::string entry = choose_colours();
+    scr_ = newterm(entry.empty() ? nullptr : entry.c_str(), stdout, stdin);
     if (scr_ == nullptr) {
         const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
@@ -120,20 +110,24 @@ Terminal::Terminal() {
     }
     active_ = true;
 
-    restore_length = 0;
     // The PC's cursor is a blinking underline; a terminal that can set its
-    // cursor's style (xterm's DECSCUSR) shows it so, and gets its own style
-    // back at the end.
+    // cursor's style (xterm's DECSCUSR) shows it so, and at the end gets
+    // back the style its user chose (style 0: the terminal's own default,
+    // which terminfo's reset string need not be).
     cursor_style_ = capability("Ss");
-    cursor_reset_ = capability("Se");
-    if (cursor_style_ == nullptr || cursor_reset_ == nullptr)
-        cursor_style_ = cursor_reset_ = nullptr;
+    if (cursor_style_ != nullptr) cursor_reset_ = tiparm(cursor_style_, 0);
 
-    add_restore("sgr0", "\033[m");
-    add_restore("cnorm", "\033[?25h");
-    if (cursor_reset_ != nullptr) add_restore("Se", "");
-    add_restore("rmcup", "");
-    terminal_taken = 1;
+    restore_length = 0;
+    add_restore(capability("sgr0"));
+    add_restore(capability("cnorm"));
+    add_restore(cursor_reset_.empty() ? nullptr : cursor_reset_.c_str());
+    if (const char* rmcup = capability("rmcup")) {
+        add_restore(rmcup);
+    } else {
+        // No screen of its own to leave: the game's screen is cleared.
+        add_restore(capability("clear"));
+    }
+    terminal_taken = true;
 
     // Keys one at a time, unechoed, Enter as CR; Ctrl-C, Ctrl-Z and the
     // quit key still raise their signals. The keypad stays in its normal mode, so
@@ -155,22 +149,10 @@ Terminal::Terminal() {
     // Keys typed ahead must not cut a drawing short.
     typeahead(-1);
     leaveok(stdscr, FALSE);
-    if (has_colors()) {
-        start_color();
-        colours_ = COLORS >= 16 ? 16 : 8;
-    }
+    start_colours();
     rows_ = LINES;
     cols_ = COLS;
     resized();
-
-    if (isatty(STDERR_FILENO)) {
-        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null_fd >= 0) {
-            saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);
-            if (saved_stderr >= 0) dup2(null_fd, STDERR_FILENO);
-            close(null_fd);
-        }
-    }
 }
 
 Terminal::~Terminal() {
@@ -180,7 +162,7 @@ Terminal::~Terminal() {
 void Terminal::restore() {
     if (!active_) return;
     active_ = false;
-    terminal_taken = 0;
+    terminal_taken = false;
     attrset(A_NORMAL);
     curs_set(1);
     reset_cursor_style();
@@ -188,56 +170,50 @@ void Terminal::restore() {
     delscreen(scr_);
     scr_ = nullptr;
     if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
-    if (saved_stderr >= 0) {
-        dup2(saved_stderr, STDERR_FILENO);
-        close(saved_stderr);
-        saved_stderr = -1;
-    }
 }
 
 void Terminal::emergency_restore() {
-    if (!terminal_taken) return;
-    terminal_taken = 0;
-    std::size_t done = 0;
-    while (done < restore_length) {
-        const ssize_t n = write(STDOUT_FILENO, restore_bytes + done, restore_length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    if (!terminal_taken.exchange(false)) return;
+    // In the background the terminal is the shell's: leave it alone.
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (foreground != -1 && foreground != getpgrp()) return;
+    // A terminal that does not read (a stuck link) gets what it takes in a
+    // second; its modes are set all the same, without waiting for it.
+    write_within(STDOUT_FILENO, restore_bytes, restore_length, 1000);
     if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
-    if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
 }
 
 void Terminal::suspend() {
-    if (!active_) return;
+    if (!active_ || !terminal_taken) return;
     curs_set(1);
     reset_cursor_style();
     endwin();
-    terminal_taken = 0;
-    if (saved_stderr >= 0) dup2(saved_stderr, STDERR_FILENO);
+    terminal_taken = false;
 }
 
 void Terminal::resume() {
-    if (!active_) return;
-    if (saved_stderr >= 0) {
-        const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null_fd >= 0) {
-            dup2(null_fd, STDERR_FILENO);
-            close(null_fd);
-        }
-    }
-    terminal_taken = 1;
-    // The first refresh after endwin takes the terminal over again.
+    if (!active_ || terminal_taken) return;
+    terminal_taken = true;
+    // The first refresh after endwin takes the terminal over again: the
+    // game's modes, its screen, everything drawn anew.
     refresh();
     cursor_ = -1;
     resized();
 }
 
+void Terminal::retake() {
+    suspend();
+    resume();
+}
+
 void Terminal::resized() {
     int rows = 0;
     int cols = 0;
-    if (terminal_size(rows, cols) && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
+    const bool known = terminal_size(rows, cols);
+    if (known && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
+    // A terminal that reads 0x0 (a serial line, some containers) has the
+    // size that LINES and COLUMNS give it, or none at all.
+    size_known_ = known || (std::getenv("LINES") != nullptr && std::getenv("COLUMNS") != nullptr);
     rows_ = LINES;
     cols_ = COLS;
     full_redraw_ = true;
@@ -250,7 +226,7 @@ void Terminal::send(const char* s) {
 
 void Terminal::reset_cursor_style() {
     if (!cursor_styled_) return;
-    write_out(cursor_reset_);
+    write_out(cursor_reset_.c_str());
     cursor_styled_ = false;
 }
 

@@ -1,8 +1,8 @@
 // The real display: the 80x25 screen model drawn on a terminal with ncursesw,
 // centred in a black margin when the terminal is larger, and a short notice
-// instead when it is too small. Only cells that changed since the last
-// drawing are sent. Input is not read here: the machine reads the terminal's
-// bytes itself (see terminal_keys.hpp).
+// instead when it is too small or its size is unknown. curses sends only the
+// cells that changed. Input is not read here: the machine reads the
+// terminal's bytes itself (see terminal_keys.hpp).
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/screen.hpp"
+#include "terminal/terminal_colours.hpp"
 
 struct screen;  // ncurses' SCREEN
 
@@ -32,18 +33,13 @@ class Terminal {
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Draws the screen model (only what changed), or the notice when the
-    // terminal is too small.
+    // Draws the screen model, or the notice when the terminal is too small
+    // or does not know its size.
     void show(const Screen& s);
     // The terminal's size may have changed: read it again; the next show
     // draws everything.
     void resized();
-    // The next show draws everything (after the program was stopped).
-    void invalidate() { full_redraw_ = true; }
-    bool fits() const { return rows_ >= Screen::rows && cols_ >= Screen::cols; }
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    bool utf8() const { return utf8_; }
+    bool fits() const { return size_known_ && rows_ >= Screen::rows && cols_ >= Screen::cols; }
     // The terminal bell.
     void bell();
 
@@ -51,12 +47,16 @@ class Terminal {
     // it over again.
     void suspend();
     void resume();
+    // Takes the terminal over again after someone else may have used it
+    // (the program was stopped and continued from outside).
+    void retake();
     // Gives the terminal back for good; the destructor does it too.
     void restore();
 
     // Async-signal-safe: puts the terminal back as the shell had it (the
-    // saved terminal modes, cursor visible, colours reset, alternate screen
-    // left). For the handlers of the crash signals.
+    // saved terminal modes, cursor visible in the terminal's own style,
+    // colours reset, alternate screen left), unless the program is in the
+    // background. For the handlers of the signals that end the program.
     static void emergency_restore();
 
   private:
@@ -64,6 +64,11 @@ class Terminal {
         short pair;
         unsigned attr;
     };
+    // Before curses starts: the palette from what the terminal says of
+    // itself, and the terminfo entry to open for it ("" for TERM's own).
+    std::string choose_colours();
+    // After curses has started.
+    void start_colours();
     Colour colour(int fg, int bg);
     void draw_cell(int col, int row, const Cell& c);
     void draw_notice();
@@ -74,19 +79,21 @@ class Terminal {
     ::screen* scr_ = nullptr;
     bool active_ = false;
     bool utf8_ = false;
-    int colours_ = 0;  // 0 (none), 8 or 16
+    Palette palette_ = Palette::none;
     int rows_ = 0;
     int cols_ = 0;
+    // False when the terminal reads 0x0 and LINES and COLUMNS say nothing.
+    bool size_known_ = true;
     bool full_redraw_ = true;
     bool notice_shown_ = false;
     int cursor_ = -1;  // the visibility last asked of curses
-    // The terminal's strings to set its cursor's style and to give it back
-    // (nullptr when it has none), and whether the style was set.
+    // The terminal's string to set its cursor's style (nullptr when it has
+    // none), the one that gives back the terminal's own style, and whether
+    // the style was set.
     const char* cursor_style_ = nullptr;
-    const char* cursor_reset_ = nullptr;
+    std::string cursor_reset_;
     bool cursor_styled_ = false;
-    std::array<Cell, Screen::cols * Screen::rows> shown_{};
-    std::array<short, 256> pairs_{};  // per fg * 16 + bg, 0 when not yet made
+    std::array<short, 16 * 8> pairs_{};  // per fg * 8 + bg, 0 when not yet made
     short next_pair_ = 1;
 };
 

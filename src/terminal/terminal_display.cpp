@@ -1,5 +1,8 @@
 // Drawing the screen model on the terminal: the game's cells in their
-// colours, centred in a black margin, or the notice of a terminal too small.
+// colours, centred in a black margin, or the notice of a terminal too small
+// or of unknown size. The colours are the VGA card's where the terminal can
+// show them (see terminal_colours.hpp); the terminal's palette is never
+// changed.
 #include "terminal/terminal.hpp"
 
 // ncurses' wide-character interface.
@@ -9,8 +12,11 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "console/code_page.hpp"
 
@@ -23,26 +29,66 @@ namespace dormak {
 
 namespace {
 
-// DOS colour numbers 0-7 as the terminal's: DOS counts blue, green, red;
-// the terminal red, green, blue.
-constexpr short dos_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// What a terminfo entry says of the terminal's colours.
+struct Entry {
+    bool found = false;
+    int colours = 0;
+    bool rgb = false;
+    bool tc = false;
+};
+
+Entry read_entry(const char* name) {
+    Entry e;
+    int error = 0;
+    if (setupterm(name, STDOUT_FILENO, &error) != OK) return e;
+    e.found = true;
+    e.colours = tigetnum(const_cast<char*>("colors"));
+    e.rgb = tigetflag(const_cast<char*>("RGB")) > 0;
+    e.tc = tigetflag(const_cast<char*>("Tc")) > 0;
+    del_curterm(cur_term);
+    return e;
+}
+
+std::string variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
 
 }  // namespace
 
+std::string Terminal::choose_colours() {
+    ColourFacts facts;
+    facts.no_color = variable("NO_COLOR");
+    facts.colorterm = variable("COLORTERM");
+    const Entry own = read_entry(nullptr);
+    facts.colours = own.colours;
+    facts.rgb = own.rgb;
+    facts.tc = own.tc;
+    const std::string sibling = direct_sibling_name(variable("TERM"));
+    if (own.found && !sibling.empty() && facts.no_color.empty()) {
+        const Entry direct = read_entry(sibling.c_str());
+        facts.direct_sibling = direct.found && direct.rgb && direct.colours >= 0x1000000;
+    }
+    const PaletteChoice choice = choose_palette(facts);
+    palette_ = choice.palette;
+    return choice.open_sibling ? sibling : "";
+}
+
+void Terminal::start_colours() {
+    if (palette_ == Palette::none) return;
+    if (!has_colors() || start_color() != OK) palette_ = Palette::none;
+}
+
 Terminal::Colour Terminal::colour(int fg, int bg) {
-    if (colours_ == 0) return {0, static_cast<unsigned>(fg >= 8 ? A_BOLD : A_NORMAL)};
-    const bool bright = fg >= 8;
-    const short fgc =
-        static_cast<short>(dos_to_curses[fg & 7] + (bright && colours_ >= 16 ? 8 : 0));
-    const short bgc = dos_to_curses[bg & 7];
-    // Bright colours on a terminal of eight are the bold ones.
-    const unsigned attr = bright && colours_ < 16 ? A_BOLD : A_NORMAL;
+    const unsigned attr = bright_as_bold(fg, palette_) ? A_BOLD : A_NORMAL;
+    if (palette_ == Palette::none) return {0, attr};
     // Every combination gets a pair of its own, white on black too: pair 0
     // means the terminal's default colours, which need not be black.
-    short& pair = pairs_[static_cast<std::size_t>(fgc * 8 + bgc)];
+    short& pair = pairs_[static_cast<std::size_t>((fg & 15) * 8 + (bg & 7))];
     if (pair == 0 && next_pair_ < COLOR_PAIRS) {
-        if (init_pair(next_pair_, fgc, bgc) == OK) pair = next_pair_++;
+        if (init_extended_pair(next_pair_, curses_colour(fg, palette_),
+                               curses_colour(bg & 7, palette_)) == OK)
+            pair = next_pair_++;
     }
     return {pair, attr};
 }
@@ -57,28 +103,38 @@ void Terminal::draw_cell(int col, int row, const Cell& c) {
         setcchar(&cc, wc, static_cast<attr_t>(k.attr), k.pair, nullptr);
         mvadd_wch(y, x, &cc);
     } else {
-        auto ascii = static_cast<unsigned char>(kamenicky_to_ascii(c.ch));
-        if (ascii < 0x20 || ascii >= 0x7F) ascii = '?';
+        const auto ascii = static_cast<unsigned char>(kamenicky_to_ascii(c.ch));
         mvaddch(y, x,
                 static_cast<chtype>(ascii) | static_cast<chtype>(k.attr) |
                     static_cast<chtype>(COLOR_PAIR(k.pair)));
     }
 }
 
-// What a terminal too small for the game shows until it is made larger.
+// What a terminal too small for the game shows until it is made larger, and
+// what one that does not know its size shows: a single line, on the top row
+// at least, whatever size curses has guessed.
 void Terminal::draw_notice() {
     bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
     attrset(A_NORMAL);
     erase();
-    wchar_t size[64];
-    std::swprintf(size, 64, utf8_ ? L"Teraz má %dx%d." : L"Teraz ma %dx%d.", cols_, rows_);
-    const wchar_t* lines[] = {
-        utf8_ ? L"DORMAK potrebuje terminál 80x25." : L"DORMAK potrebuje terminal 80x25.", size,
-        utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
-    int y = 0;
-    for (const wchar_t* line : lines) {
-        if (y >= rows_) break;
-        mvaddnwstr(y++, 0, line, cols_);
+    if (!size_known_) {
+        mvaddnwstr(0, 0,
+                   utf8_ ? L"Neznáma veľkosť terminálu: nastav LINES a COLUMNS alebo stty rows 25 "
+                           L"cols 80."
+                         : L"Neznama velkost terminalu: nastav LINES a COLUMNS alebo stty rows 25 "
+                           L"cols 80.",
+                   cols_);
+    } else {
+        wchar_t size[64];
+        std::swprintf(size, 64, utf8_ ? L"Teraz má %dx%d." : L"Teraz ma %dx%d.", cols_, rows_);
+        const wchar_t* lines[] = {
+            utf8_ ? L"DORMAK potrebuje terminál 80x25." : L"DORMAK potrebuje terminal 80x25.", size,
+            utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
+        int y = 0;
+        for (const wchar_t* line : lines) {
+            if (y >= rows_) break;
+            mvaddnwstr(y++, 0, line, cols_);
+        }
     }
     if (cursor_ != 0) {
         curs_set(0);
@@ -100,24 +156,13 @@ void Terminal::show(const Screen& s) {
         bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
         attrset(A_NORMAL);
         erase();
-        for (int row = 1; row <= Screen::rows; ++row)
-            for (int col = 1; col <= Screen::cols; ++col) {
-                const Cell& c = s.at(col, row);
-                draw_cell(col, row, c);
-                shown_[static_cast<std::size_t>((row - 1) * Screen::cols + col - 1)] = c;
-            }
         full_redraw_ = false;
         notice_shown_ = false;
-    } else {
-        for (int row = 1; row <= Screen::rows; ++row)
-            for (int col = 1; col <= Screen::cols; ++col) {
-                const Cell& c = s.at(col, row);
-                Cell& was = shown_[static_cast<std::size_t>((row - 1) * Screen::cols + col - 1)];
-                if (c == was) continue;
-                draw_cell(col, row, c);
-                was = c;
-            }
     }
+    // Every cell, every time: curses compares them with what the terminal
+    // shows and sends only the difference.
+    for (int row = 1; row <= Screen::rows; ++row)
+        for (int col = 1; col <= Screen::cols; ++col) draw_cell(col, row, s.at(col, row));
     const int visible = s.cursor_visible() ? 1 : 0;
     if (visible != cursor_) {
         curs_set(visible);

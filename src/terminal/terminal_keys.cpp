@@ -7,216 +7,97 @@ namespace dormak {
 namespace {
 
 constexpr std::uint8_t esc = 0x1B;
-// Longer than any key a terminal sends: a sequence still open at this length
-// is not waited on any longer but swallowed as one unknown key.
-constexpr std::size_t longest_sequence = 32;
-
-constexpr PcKey unknown_key = PcKey::character(esc);
+constexpr std::uint8_t bel = 0x07;
+constexpr std::uint8_t can = 0x18;
+constexpr std::uint8_t sub = 0x1A;
+constexpr PcKey esc_key = PcKey::character(esc);
 constexpr PcKey bad_character = PcKey::character('?');
 
-DecodedKey need_more() {
-    return {};
+constexpr PcKey ext(std::uint8_t scan_code) {
+    return PcKey::extended(scan_code);
 }
-DecodedKey key(std::size_t used, PcKey k) {
-    return {used, k};
-}
-
-// The key at the end of "ESC [ params final" or "ESC O params final" (the
-// modifier parameters of xterm, as in ESC [ 1 ; 5 A, leave the key as it is).
-PcKey cursor_or_function_key(char final, bool ss3) {
-    switch (final) {
-        case 'A':
-            return PcKey::extended(scan::up);
-        case 'B':
-            return PcKey::extended(scan::down);
-        case 'C':
-            return PcKey::extended(scan::right);
-        case 'D':
-            return PcKey::extended(scan::left);
-        case 'H':
-            return PcKey::extended(scan::home);
-        case 'F':
-            return PcKey::extended(scan::end);
-        case 'E':
-        case 'G':
-            return PcKey::extended(scan::centre);
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return PcKey::extended(static_cast<std::uint8_t>(scan::f1 + (final - 'P')));
-        case 'Z':
-            return PcKey::extended(scan::shift_tab);
-        default:
-            break;
-    }
-    if (!ss3) return unknown_key;
-    // The numeric keypad in application mode.
-    if (final >= 'p' && final <= 'y')
-        return PcKey::character(static_cast<std::uint8_t>(final - 'p' + '0'));
-    switch (final) {
-        case 'M':
-            return PcKey::character(13);
-        case 'j':
-            return PcKey::character('*');
-        case 'k':
-            return PcKey::character('+');
-        case 'l':
-            return PcKey::character(',');
-        case 'm':
-            return PcKey::character('-');
-        case 'n':
-            return PcKey::character('.');
-        case 'o':
-            return PcKey::character('/');
-        case 'X':
-            return PcKey::character('=');
-        default:
-            return unknown_key;
-    }
+constexpr PcKey chr(std::uint8_t b) {
+    return PcKey::character(b);
 }
 
-// "ESC [ n ~" (with xterm's, rxvt's and the Linux console's numbers).
-PcKey tilde_key(int n) {
-    switch (n) {
-        case 1:
-        case 7:
-            return PcKey::extended(scan::home);
-        case 2:
-            return PcKey::extended(scan::insert);
-        case 3:
-            return PcKey::extended(scan::del);
-        case 4:
-        case 8:
-            return PcKey::extended(scan::end);
-        case 5:
-            return PcKey::extended(scan::page_up);
-        case 6:
-            return PcKey::extended(scan::page_down);
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return PcKey::extended(static_cast<std::uint8_t>(scan::f1 + (n - 11)));
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-            return PcKey::extended(static_cast<std::uint8_t>(scan::f1 + 5 + (n - 17)));
-        case 23:
-            return PcKey::extended(scan::f11);
-        case 24:
-            return PcKey::extended(scan::f12);
-        default:
-            return unknown_key;
-    }
+struct FinalKey {
+    char final;
+    PcKey key;
+};
+
+// clang-format off: the key tables, one key a line.
+
+// ESC [ final and ESC O final. Modifiers (xterm's ESC [ 1 ; 5 A for
+// Ctrl-Up) leave the key as it is: the PC's keyboard sent the same codes.
+constexpr FinalKey cursor_keys[] = {
+    {'A', ext(scan::up)},     {'B', ext(scan::down)},      {'C', ext(scan::right)},
+    {'D', ext(scan::left)},   {'H', ext(scan::home)},      {'F', ext(scan::end)},
+    {'E', ext(scan::centre)},  // the keypad's 5
+    {'G', ext(scan::centre)},  // the keypad's 5 (PuTTY)
+    {'P', ext(scan::f1)},     {'Q', ext(scan::f2)},        {'R', ext(scan::f3)},
+    {'S', ext(scan::f4)},     {'Z', ext(scan::shift_tab)},
+};
+
+// ESC O final alone: the numeric keypad in application mode.
+constexpr FinalKey keypad_keys[] = {
+    {'p', chr('0')}, {'q', chr('1')}, {'r', chr('2')}, {'s', chr('3')},
+    {'t', chr('4')}, {'u', chr('5')}, {'v', chr('6')}, {'w', chr('7')},
+    {'x', chr('8')}, {'y', chr('9')}, {'M', chr(13)},  // Enter
+    {'j', chr('*')}, {'k', chr('+')}, {'l', chr(',')}, {'m', chr('-')},
+    {'n', chr('.')}, {'o', chr('/')}, {'X', chr('=')},
+};
+
+struct NumberKey {
+    int number;
+    std::uint8_t scan;
+};
+
+// ESC [ number ~, with the numbers of xterm, rxvt and the Linux console.
+constexpr NumberKey tilde_keys[] = {
+    {1, scan::home},                                            // Linux console
+    {2, scan::insert},  {3, scan::del},       {4, scan::end},   // Linux console
+    {5, scan::page_up}, {6, scan::page_down}, {7, scan::home},  // rxvt
+    {8, scan::end},                                             // rxvt
+    {11, scan::f1},     {12, scan::f2},       {13, scan::f3},  {14, scan::f4},
+    {15, scan::f5},     {17, scan::f6},       {18, scan::f7},  {19, scan::f8},
+    {20, scan::f9},     {21, scan::f10},      {23, scan::f11}, {24, scan::f12},
+};
+
+// The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+constexpr FinalKey linux_function_keys[] = {
+    {'A', ext(scan::f1)}, {'B', ext(scan::f2)}, {'C', ext(scan::f3)},
+    {'D', ext(scan::f4)}, {'E', ext(scan::f5)},
+};
+
+// clang-format on
+
+template <std::size_t N>
+bool find_key(const FinalKey (&table)[N], std::uint8_t final, PcKey& key) {
+    for (const FinalKey& k : table)
+        if (static_cast<std::uint8_t>(k.final) == final) {
+            key = k.key;
+            return true;
+        }
+    return false;
 }
 
-bool is_parameter(unsigned char b) {
+// ECMA-48's classes of the bytes in a control sequence.
+bool is_parameter(std::uint8_t b) {
     return b >= 0x30 && b <= 0x3F;
 }
-bool is_intermediate(unsigned char b) {
+bool is_intermediate(std::uint8_t b) {
     return b >= 0x20 && b <= 0x2F;
 }
-bool is_final(unsigned char b) {
+bool is_final(std::uint8_t b) {
     return b >= 0x40 && b <= 0x7E;
 }
-
-// in starts with ESC and an introducer ('[' or 'O') at in[1].
-DecodedKey decode_sequence(std::string_view in, bool more_may_follow) {
-    const bool ss3 = in[1] == 'O';
-    // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
-    if (!ss3 && in.size() >= 3 && in[2] == '[') {
-        if (in.size() == 3) return more_may_follow ? need_more() : key(3, unknown_key);
-        const char f = in[3];
-        if (f >= 'A' && f <= 'E')
-            return key(4, PcKey::extended(static_cast<std::uint8_t>(scan::f1 + (f - 'A'))));
-        return key(is_final(static_cast<unsigned char>(f)) ? 4 : 3, unknown_key);
-    }
-    std::size_t i = 2;
-    bool plain_numbers = true;  // only digits and ';' among the parameters
-    int first = -1;             // the first number, -1 when there is none
-    while (i < in.size() && is_parameter(static_cast<unsigned char>(in[i]))) {
-        const char c = in[i];
-        if (c >= '0' && c <= '9') {
-            if (first < 0) first = 0;
-            if (first < 10000) first = first * 10 + (c - '0');
-        } else if (c == ';') {
-            if (first < 0) first = 1;
-            // The rest are modifiers; the first number names the key.
-            while (++i < in.size() && is_parameter(static_cast<unsigned char>(in[i]))) {
-                const char d = in[i];
-                if (!(d >= '0' && d <= '9') && d != ';') plain_numbers = false;
-            }
-            break;
-        } else {
-            plain_numbers = false;
-        }
-        ++i;
-    }
-    bool intermediates = false;
-    while (i < in.size() && is_intermediate(static_cast<unsigned char>(in[i]))) {
-        intermediates = true;
-        ++i;
-    }
-    if (i >= in.size()) {
-        if (more_may_follow && i < longest_sequence) return need_more();
-        // Cut short: ESC O alone is Alt-O; anything longer is swallowed.
-        if (ss3 && i == 2) return key(2, PcKey::extended(alt_scan_code('O')));
-        return key(i, unknown_key);
-    }
-    const auto f = static_cast<unsigned char>(in[i]);
-    // A byte that cannot end a sequence: the sequence so far is garbage;
-    // the byte itself is left to be read as a key of its own.
-    if (!is_final(f)) return key(i, unknown_key);
-    if (!plain_numbers || intermediates) return key(i + 1, unknown_key);
-    if (f == '~') return key(i + 1, ss3 ? unknown_key : tilde_key(first < 0 ? 1 : first));
-    return key(i + 1, cursor_or_function_key(static_cast<char>(f), ss3));
+bool is_string_introducer(std::uint8_t b) {
+    return b == 'P' || b == ']' || b == 'X' || b == '^' || b == '_';
 }
 
-DecodedKey decode_escape(std::string_view in, bool more_may_follow) {
-    if (in.size() == 1) return more_may_follow ? need_more() : key(1, PcKey::character(esc));
-    const auto b1 = static_cast<unsigned char>(in[1]);
-    if (b1 == '[' || b1 == 'O') return decode_sequence(in, more_may_follow);
-    // Alt with a letter or a digit arrives as Esc and the key.
-    if (const std::uint8_t alt = alt_scan_code(b1)) return key(2, PcKey::extended(alt));
-    // Esc itself, followed by some other key.
-    return key(1, PcKey::character(esc));
-}
-
-// A character that does not start with ESC.
-DecodedKey decode_character(std::string_view in, bool more_may_follow) {
-    const auto b0 = static_cast<unsigned char>(in[0]);
-    if (b0 == 0) return key(1, PcKey::extended(scan::ctrl_at));
-    if (b0 == 0x7F) return key(1, PcKey::character(8));  // Backspace sends DEL
-    if (b0 < 0x80) return key(1, PcKey::character(b0));
-    std::size_t len = 0;
-    char32_t least = 0;  // the smallest code point of that length (no overlong forms)
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        least = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        least = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        least = 0x10000;
-    } else {
-        return key(1, bad_character);
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        if (k >= in.size()) return more_may_follow ? need_more() : key(1, bad_character);
-        if ((static_cast<unsigned char>(in[k]) & 0xC0) != 0x80) return key(1, bad_character);
-    }
-    std::size_t at = 0;
-    const char32_t c = decode_utf8(in.substr(0, len), at);
-    if (at != len || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return key(1, bad_character);
-    const int byte = unicode_to_kamenicky(c);
-    return key(len, byte > 0 ? PcKey::character(static_cast<std::uint8_t>(byte)) : bad_character);
-}
+// What a bracketed paste ends with.
+constexpr std::string_view paste_end = "\x1b[201~";
+constexpr int paste_start_number = 200;
 
 }  // namespace
 
@@ -236,19 +117,265 @@ std::uint8_t alt_scan_code(std::uint8_t ch) {
     return 0;
 }
 
-DecodedKey decode_terminal_key(std::string_view in, bool more_may_follow) {
-    if (in.empty()) return need_more();
-    if (static_cast<unsigned char>(in[0]) == esc) return decode_escape(in, more_may_follow);
-    return decode_character(in, more_may_follow);
+KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
+    Keys out;
+    switch (state_) {
+        case State::ground:
+            ground(b, out);
+            break;
+        case State::escape:
+            escape(b, out);
+            break;
+        case State::introducer:
+            introducer(b, out);
+            break;
+        case State::control:
+            control(b, out);
+            break;
+        case State::linux_function: {
+            PcKey k;
+            if (find_key(linux_function_keys, b, k)) {
+                out.add(k);
+                state_ = State::ground;
+            } else if (is_final(b)) {
+                state_ = State::ground;
+            } else {
+                state_ = State::ground;
+                ground(b, out);
+            }
+            break;
+        }
+        case State::mouse:
+            if (--left_ == 0) state_ = State::ground;
+            break;
+        case State::string:
+            string(b);
+            break;
+        case State::string_escape:
+            if (b == '\\') {
+                state_ = State::ground;  // ESC \ is the string terminator
+            } else {
+                // The string was broken off; the Esc begins something new.
+                state_ = State::escape;
+                escape(b, out);
+            }
+            break;
+        case State::paste:
+            // Everything up to the end marker is dropped.
+            if (b == static_cast<std::uint8_t>(paste_end[marker_])) {
+                if (++marker_ == paste_end.size()) state_ = State::ground;
+            } else {
+                marker_ = b == esc ? 1 : 0;
+            }
+            break;
+        case State::utf8:
+            utf8(b, out);
+            break;
+    }
+    return out;
+}
+
+void KeyDecoder::ground(std::uint8_t b, Keys& out) {
+    if (b == esc) {
+        state_ = State::escape;
+    } else if (b == 0) {
+        out.add(ext(scan::ctrl_at));
+    } else if (b == 0x7F) {
+        out.add(chr(8));  // Backspace sends DEL
+    } else if (b < 0x80) {
+        out.add(chr(b));
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        // The first byte of a UTF-8 character, and the range of the second
+        // that keeps it the shortest form of a character of Unicode.
+        state_ = State::utf8;
+        next_low_ = 0x80;
+        next_high_ = 0xBF;
+        if (b <= 0xDF) {
+            left_ = 1;
+            code_ = b & 0x1Fu;
+        } else if (b <= 0xEF) {
+            left_ = 2;
+            code_ = b & 0x0Fu;
+            if (b == 0xE0) next_low_ = 0xA0;   // no overlong forms
+            if (b == 0xED) next_high_ = 0x9F;  // no surrogates
+        } else {
+            left_ = 3;
+            code_ = b & 0x07u;
+            if (b == 0xF0) next_low_ = 0x90;   // no overlong forms
+            if (b == 0xF4) next_high_ = 0x8F;  // nothing beyond U+10FFFF
+        }
+    } else {
+        out.add(bad_character);  // never part of UTF-8
+    }
+}
+
+void KeyDecoder::utf8(std::uint8_t b, Keys& out) {
+    if (b < next_low_ || b > next_high_) {
+        // A character broken off: one '?' for it, and the byte afresh.
+        out.add(bad_character);
+        state_ = State::ground;
+        ground(b, out);
+        return;
+    }
+    code_ = (code_ << 6) | (b & 0x3Fu);
+    next_low_ = 0x80;
+    next_high_ = 0xBF;
+    if (--left_ > 0) return;
+    state_ = State::ground;
+    const int byte = unicode_to_kamenicky(code_);
+    out.add(byte > 0 ? chr(static_cast<std::uint8_t>(byte)) : bad_character);
+}
+
+void KeyDecoder::escape(std::uint8_t b, Keys& out) {
+    if (b == '[' || b == 'O' || is_string_introducer(b)) {
+        state_ = State::introducer;
+        introducer_ = b;
+    } else if (b == esc) {
+        out.add(esc_key);  // Esc, and another Esc begins
+    } else if (const std::uint8_t alt = alt_scan_code(b)) {
+        out.add(ext(alt));  // Alt with a letter or a digit arrives as Esc and the key
+        state_ = State::ground;
+    } else {
+        // Esc itself, followed by some other key.
+        out.add(esc_key);
+        state_ = State::ground;
+        ground(b, out);
+    }
+}
+
+void KeyDecoder::introducer(std::uint8_t b, Keys& out) {
+    if (is_string_introducer(introducer_)) {
+        state_ = State::string;
+        string(b);
+        return;
+    }
+    if (introducer_ == '[' && b == '[') {
+        state_ = State::linux_function;
+        return;
+    }
+    if (is_parameter(b) || is_intermediate(b) || is_final(b)) {
+        begin_control();
+        control(b, out);
+        return;
+    }
+    // Not a sequence after all: ESC and the introducer as they stand.
+    const Keys before = time_out();
+    for (int i = 0; i < before.count; ++i) out.add(before.key[i]);
+    ground(b, out);
+}
+
+void KeyDecoder::begin_control() {
+    state_ = State::control;
+    first_number_ = -1;
+    numbers_ = 0;
+    plain_ = true;
+}
+
+void KeyDecoder::control(std::uint8_t b, Keys& out) {
+    if (is_parameter(b)) {
+        if (b >= '0' && b <= '9' && plain_) {
+            if (numbers_ == 0) numbers_ = 1;
+            if (numbers_ == 1) {
+                if (first_number_ < 0) first_number_ = 0;
+                if (first_number_ < 10000) first_number_ = first_number_ * 10 + (b - '0');
+            }
+        } else if (b == ';' && plain_) {
+            if (numbers_ == 0) numbers_ = 1;
+            ++numbers_;
+        } else {
+            plain_ = false;  // a private marker, a colon, a parameter after an intermediate
+        }
+    } else if (is_intermediate(b)) {
+        plain_ = false;
+    } else if (is_final(b)) {
+        end_control(b, out);
+    } else {
+        // Broken off: nothing of it passes.
+        state_ = State::ground;
+        if (b != can && b != sub) ground(b, out);
+    }
+}
+
+void KeyDecoder::end_control(std::uint8_t final, Keys& out) {
+    state_ = State::ground;
+    // A key has at most its number and a modifier, and a number other than
+    // 1 before a letter is no key: a cursor position report (ESC [ 12 ; 40 R)
+    // is not Shift-F3.
+    if (!plain_ || numbers_ > 2) return;
+    const bool key_letter = first_number_ <= 1;
+    PcKey k;
+    if (introducer_ == 'O') {
+        if (numbers_ == 0 && find_key(keypad_keys, final, k))
+            out.add(k);
+        else if (find_key(cursor_keys, final, k))  // old xterms: ESC O 2 P is Shift-F1
+            out.add(k);
+        return;
+    }
+    if (final == 'M' && numbers_ == 0) {
+        state_ = State::mouse;  // X10 mouse report: three bytes follow
+        left_ = 3;
+        return;
+    }
+    if (final == '~') {
+        const int n = first_number_ < 0 ? 1 : first_number_;
+        if (n == paste_start_number && numbers_ == 1) {
+            state_ = State::paste;
+            marker_ = 0;
+            return;
+        }
+        for (const NumberKey& t : tilde_keys)
+            if (t.number == n) out.add(ext(t.scan));
+        return;
+    }
+    if (key_letter && find_key(cursor_keys, final, k)) out.add(k);
+}
+
+void KeyDecoder::string(std::uint8_t b) {
+    if (b == esc)
+        state_ = State::string_escape;
+    else if (b == bel && introducer_ == ']')
+        state_ = State::ground;  // xterm's end of OSC
+    else if (b == can || b == sub)
+        state_ = State::ground;
+}
+
+bool KeyDecoder::waiting() const {
+    return state_ == State::escape || state_ == State::introducer ||
+           state_ == State::string_escape || state_ == State::utf8;
+}
+
+KeyDecoder::Keys KeyDecoder::time_out() {
+    Keys out;
+    switch (state_) {
+        case State::escape:
+        case State::string_escape:
+            out.add(esc_key);
+            state_ = State::ground;
+            break;
+        case State::introducer:
+            if (const std::uint8_t alt = alt_scan_code(introducer_)) out.add(ext(alt));
+            state_ = State::ground;
+            break;
+        case State::utf8:
+            out.add(bad_character);
+            state_ = State::ground;
+            break;
+        default:
+            break;
+    }
+    return out;
 }
 
 std::string decode_terminal_input(std::string_view in) {
+    KeyDecoder d;
     std::string out;
-    while (!in.empty()) {
-        const DecodedKey d = decode_terminal_key(in, false);
-        for (int i = 0; i < d.key.count; ++i) out += static_cast<char>(d.key.bytes[i]);
-        in.remove_prefix(d.used);
-    }
+    const auto append = [&out](const KeyDecoder::Keys& keys) {
+        for (int k = 0; k < keys.count; ++k)
+            for (int i = 0; i < keys.key[k].count; ++i)
+                out += static_cast<char>(keys.key[k].bytes[i]);
+    };
+    for (const char c : in) append(d.put(static_cast<std::uint8_t>(c)));
+    append(d.time_out());
     return out;
 }
 

@@ -1,9 +1,14 @@
-// What the terminal sends for a key, and the PC bytes the game reads for it.
+// What the terminal sends, and the PC bytes the game reads for it: the
+// decoder on whole inputs, the same inputs cut into reads at every place,
+// and the waits of an Esc on the keys' way to the game.
 #include "terminal/terminal_keys.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "terminal/key_input.hpp"
 
 namespace dormak {
 namespace {
@@ -21,13 +26,6 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class TerminalInput : public testing::TestWithParam<KeyCase> {};
-
-TEST_P(TerminalInput, DecodesToThePcKeys) {
-    const KeyCase& c = GetParam();
-    EXPECT_EQ(decode_terminal_input(c.in), c.out) << c.what;
-}
-
 const KeyCase character_keys[] = {
     {"a", "a", "a letter"},
     {"Z", "Z", "a capital"},
@@ -40,10 +38,6 @@ const KeyCase character_keys[] = {
     {"\x1a", "\x1a", "Ctrl-Z as a byte"},
     {"\0"s, "\0\x03"s, "Ctrl-Space gives NUL, then 3"},
     {"ab\r", "ab\r", "keys typed ahead keep their order"},
-};
-INSTANTIATE_TEST_SUITE_P(Characters, TerminalInput, testing::ValuesIn(character_keys));
-
-const KeyCase slovak_letters[] = {
     {"č", "\x87", "c with caron"},
     {"Č", "\x80", "capital C with caron"},
     {"ľ", "\x8c", "l with caron"},
@@ -55,8 +49,8 @@ const KeyCase slovak_letters[] = {
      "1",
      "a letter followed by a digit"},
     {"€", "?", "a character the code page lacks"},
+    {"\xf0\x9f\x98\x80", "?", "a character beyond the first plane"},
 };
-INSTANTIATE_TEST_SUITE_P(Utf8, TerminalInput, testing::ValuesIn(slovak_letters));
 
 const KeyCase keys_without_a_character[] = {
     {"\x1b[A", "\0\x48"s, "Up"},
@@ -73,6 +67,7 @@ const KeyCase keys_without_a_character[] = {
     {"\x1b[6~", "\0\x51"s, "PgDn"},
     {"\x1b[2~", "\0\x52"s, "Ins"},
     {"\x1b[3~", "\0\x53"s, "Del"},
+    {"\x1b[E", "\0\x4c"s, "the keypad's 5"},
     {"\x1bOP", "\0\x3b"s, "F1"},
     {"\x1bOS", "\0\x3e"s, "F4"},
     {"\x1b[11~", "\0\x3b"s, "F1, rxvt"},
@@ -86,6 +81,7 @@ const KeyCase keys_without_a_character[] = {
     {"\x1b[1;5A", "\0\x48"s, "Ctrl-Up reads as Up"},
     {"\x1b[5;2~", "\0\x49"s, "Shift-PgUp reads as PgUp"},
     {"\x1b[1;2P", "\0\x3b"s, "Shift-F1 reads as F1"},
+    {"\x1bO2P", "\0\x3b"s, "Shift-F1 of an old xterm"},
     {"\x1b[Z", "\0\x0f"s, "Shift-Tab"},
     {"\x1bq", "\0\x10"s, "Alt-Q"},
     {"\x1bp", "\0\x19"s, "Alt-P"},
@@ -102,94 +98,235 @@ const KeyCase keys_without_a_character[] = {
     {"\x1bOy", "9", "keypad 9 in application mode"},
     {"\x1bOM", "\r", "keypad Enter in application mode"},
     {"x\x1b[Ay", "x\0\x48y"s, "a cursor key between two letters"},
-};
-INSTANTIATE_TEST_SUITE_P(Extended, TerminalInput, testing::ValuesIn(keys_without_a_character));
-
-const KeyCase escape_and_garbage[] = {
     {"\x1b", "\x1b", "Esc alone"},
     {"\x1b\x1b", "\x1b\x1b", "Esc twice"},
     {"\x1b\x1b[A", "\x1b\0\x48"s, "Esc, then Up"},
     {"\x1b\r", "\x1b\r", "Esc, then Enter"},
-    {"\x1bO", "\0\x18"s, "Esc O with nothing after is Alt-O"},
-    {"\x1b[", "\x1b", "a sequence cut after its introducer"},
-    {"\x1b[12", "\x1b", "a cut sequence lets no digit through"},
-    {"\x1b[1;5", "\x1b", "cut among its modifiers"},
-    {"\x1b[[", "\x1b", "a cut Linux function key"},
-    {"\x1b[[Z", "\x1b", "an unknown Linux function key"},
-    {"\x1b[99~", "\x1b", "an unknown number"},
-    {"\x1b[200~", "\x1b", "the start of a paste"},
-    {"\x1b[?1;2c", "\x1b", "a terminal's answer to a query"},
-    {"\x1b[1 q", "\x1b", "intermediate bytes"},
-    {"\x1b[M", "\x1b", "an unknown final byte"},
-    {"\x1bOz", "\x1b", "an unknown application key"},
-    {"\x1b[1\x01", "\x1b\x01", "a control byte breaks a sequence"},
-    {"\x1b[1\xc3\xa1", "\x1b\xa0", "a letter breaks a sequence"},
-    {"\x1b[" + std::string(40, '1') + "~", "\x1b", "an endless sequence lets no digit through"},
     {"\x1b\xc3\xa1", "\x1b\xa0", "Esc before a letter"},
+    {"\x1bO", "\0\x18"s, "ESC O with nothing after is Alt-O"},
+    {"\x1bP", "\0\x19"s, "ESC P with nothing after is Alt-P"},
+    {"\x1bO\r", "\0\x18\r"s, "Alt-O, then Enter"},
+};
+
+// Whatever stands inside a sequence the game does not map, none of it is a
+// key: each case is followed by a 7, which must come through alone.
+const KeyCase sequences_that_give_nothing[] = {
+    {"\x1b[M 14", "", "an X10 mouse click (its bytes are digits here)"},
+    {"\x1b[M\x23\xc3\xa1", "", "an X10 mouse release far to the right"},
+    {"\x1b[<0;12;5M", "", "an SGR mouse press"},
+    {"\x1b[<0;12;5m", "", "an SGR mouse release"},
+    {"\x1b[0;12;5M", "", "an urxvt mouse report"},
+    {"\x1b[I", "", "focus in"},
+    {"\x1b[O", "", "focus out"},
+    {"\x1b]11;rgb:0000/0000/aaaa\x1b\\", "", "an OSC colour reply ended by ST"},
+    {"\x1b]10;rgb:ffff/ffff/5555\x07", "", "an OSC colour reply ended by BEL"},
+    {"\x1b]2;" + std::string(300, '1') + "\x07", "", "an OSC longer than any buffer"},
+    {"\x1bP1$r0;1m\x1b\\", "", "a DCS reply to a query"},
+    {"\x1bP1+r636F6C6F7273=323536\x1b\\", "", "a DCS capability reply"},
+    {"\x1bP1\x07"
+     "2\x1b\\",
+     "", "a DCS is not ended by BEL"},
+    {"\x1b_Gi=31;OK\x1b\\", "", "an APC reply"},
+    {"\x1b^12\x1b\\", "", "a PM"},
+    {"\x1bX12\x1b\\", "", "an SOS"},
+    {"\x1b[?62;22c", "", "a terminal's answer to a query"},
+    {"\x1b[>41;354;0c", "", "a terminal's version"},
+    {"\x1b[12;40R", "", "a cursor position report is not Shift-F3"},
+    {"\x1b[?2004;2$y", "", "a mode report"},
+    {"\x1b[8;25;80t", "", "a window size report"},
+    {"\x1b[1 q", "", "intermediate bytes"},
+    {"\x1b[2A", "", "a count before a letter"},
+    {"\x1b[1;2;3A", "", "too many parameters for a key"},
+    {"\x1b[97:1u", "", "a key report of another protocol"},
+    {"\x1b[99~", "", "an unknown number"},
+    {"\x1b[[Z", "", "an unknown Linux function key"},
+    {"\x1bOz", "", "an unknown application key"},
+    {"\x1b[201~", "", "the end of a paste without its start"},
+    {"\x1b[" + std::string(40, '1') + "~", "", "an endless CSI"},
+    {"\x1b[200~1\r2\x1b[A3\x1b[201~", "", "a bracketed paste"},
+    {"\x1b[200~\x1b[201\x1b[201~", "", "a paste holding half its end marker"},
+    {"\x1b[12\x18", "", "CAN breaks a CSI off"},
+    {"\x1b]0;12\x1a", "", "SUB breaks a string off"},
+};
+
+class TerminalInput : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalInput, DecodesToThePcKeys) {
+    EXPECT_EQ(decode_terminal_input(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, TerminalInput, testing::ValuesIn(character_keys));
+INSTANTIATE_TEST_SUITE_P(Extended, TerminalInput, testing::ValuesIn(keys_without_a_character));
+
+class SequenceInput : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(SequenceInput, GivesNothingAndLeavesTheNextKeyAlone) {
+    EXPECT_EQ(decode_terminal_input(GetParam().in + "7"), GetParam().out + "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ignored, SequenceInput, testing::ValuesIn(sequences_that_give_nothing));
+
+// Malformed input: what each gives. A byte that cannot start a character is
+// one '?'; a character broken off is one '?' for all of it, and the byte
+// that broke it is read afresh.
+const KeyCase malformed[] = {
     {"\xff", "?", "a byte that is never UTF-8"},
     {"\x80", "?", "a stray continuation byte"},
     {"\xc3", "?", "a character cut short"},
+    {"\xe2\x82", "?", "three bytes cut after two"},
     {"\xc3(", "?(", "a lead byte without its continuation"},
+    {"\xe2\x82(", "?(", "two of three bytes, then a letter"},
+    {"\xc3\x1b[A", "?\0\x48"s, "a character broken off by Up"},
     {"\xc0\xaf", "??", "an overlong slash"},
     {"\xe0\x80\xaf", "???", "an overlong slash in three bytes"},
     {"\xed\xa0\x80", "???", "a surrogate"},
     {"\xf4\x90\x80\x80", "????", "beyond Unicode"},
+    {"\x1b[", "", "a CSI cut after its introducer"},
+    {"\x1b[12", "", "a cut CSI lets no digit through"},
+    {"\x1b[1;5", "", "cut among its modifiers"},
+    {"\x1b[[", "", "a cut Linux function key"},
+    {"\x1b]12", "", "a cut OSC"},
+    {"\x1b[M1", "", "a cut mouse report"},
+    {"\x1b[200~12", "", "a paste without its end"},
+    {"\x1b]0;1\x1b", "\x1b", "a string cut after an Esc: the Esc stands"},
+    {"\x1b]0;1\x1b[A", "\0\x48"s, "a string broken off by a key"},
+    {"\x1b[1\x01", "\x01", "a control byte breaks a CSI off"},
+    {"\x1b[1\xc3\xa1", "\xa0", "a letter breaks a CSI off"},
+    {"\x1b[1\r", "\r", "Enter breaks a CSI off"},
 };
-INSTANTIATE_TEST_SUITE_P(Malformed, TerminalInput, testing::ValuesIn(escape_and_garbage));
+INSTANTIATE_TEST_SUITE_P(Malformed, TerminalInput, testing::ValuesIn(malformed));
 
-// A key arrives in pieces: every beginning of it waits for the rest, and the
-// whole gives the same key as at once.
-TEST(TerminalKeys, AKeyInPiecesWaitsForItsEnd) {
-    const std::string whole_keys[] = {"\x1b[A",
-                                      "\x1bOP",
-                                      "\x1b[24~",
-                                      "\x1b[1;5A",
-                                      "\x1b[[B",
-                                      "\x1b"
-                                      "a",
-                                      "č",
-                                      "\xe2\x82\xac",
-                                      "\xf0\x9f\x98\x80"};
-    for (const std::string& k : whole_keys) {
-        for (std::size_t n = 1; n < k.size(); ++n)
-            EXPECT_EQ(decode_terminal_key(k.substr(0, n), true).used, 0u)
-                << "prefix of " << n << " bytes of " << testing::PrintToString(k);
-        const DecodedKey later = decode_terminal_key(k + "x", true);
-        EXPECT_EQ(later.used, k.size()) << testing::PrintToString(k);
-        EXPECT_EQ(later.key, decode_terminal_key(k, false).key) << testing::PrintToString(k);
+// Every input the tables know, however the terminal's bytes are cut into
+// reads, gives the keys it gives at once: cut in two at every place, and
+// byte by byte, with no time passing between the reads.
+TEST(KeyInput, ReadBoundariesChangeNothing) {
+    const auto keys_of = [](const std::vector<std::string>& reads) {
+        KeyInput input;
+        for (const std::string& r : reads) input.feed(r, 0);
+        input.expire(KeyInput::escape_wait_ns);
+        std::string out;
+        while (input.has_key()) out += static_cast<char>(input.pop());
+        return out;
+    };
+    std::vector<KeyCase> all;
+    for (const auto& table :
+         {std::vector<KeyCase>(std::begin(character_keys), std::end(character_keys)),
+          std::vector<KeyCase>(std::begin(keys_without_a_character),
+                               std::end(keys_without_a_character)),
+          std::vector<KeyCase>(std::begin(sequences_that_give_nothing),
+                               std::end(sequences_that_give_nothing)),
+          std::vector<KeyCase>(std::begin(malformed), std::end(malformed))})
+        all.insert(all.end(), table.begin(), table.end());
+    for (const KeyCase& c : all) {
+        const std::string whole = decode_terminal_input(c.in + "7");
+        EXPECT_EQ(keys_of({c.in + "7"}), whole) << c.what;
+        for (std::size_t at = 1; at < c.in.size() + 1; ++at)
+            EXPECT_EQ(keys_of({c.in.substr(0, at), c.in.substr(at) + "7"}), whole)
+                << c.what << ", cut after " << at << " bytes";
+        std::vector<std::string> bytes;
+        for (const char b : c.in + "7") bytes.emplace_back(1, b);
+        EXPECT_EQ(keys_of(bytes), whole) << c.what << ", byte by byte";
     }
-    // Esc waits, then reads as Esc; followed at once by a letter it is Alt.
-    EXPECT_EQ(decode_terminal_key("\x1b", true).used, 0u);
-    EXPECT_EQ(decode_terminal_key("\x1b", false).key, PcKey::character(0x1b));
-    EXPECT_EQ(decode_terminal_key("\x1bx", true).key, PcKey::extended(0x2D));  // Alt-X
-    const DecodedKey esc_enter = decode_terminal_key("\x1b\r", true);
-    EXPECT_EQ(esc_enter.used, 1u);
-    EXPECT_EQ(esc_enter.key, PcKey::character(0x1b));
 }
 
-// Whatever the terminal sends, every read makes progress and gives a key:
-// all two-byte inputs, and every escape sequence of up to two bytes after
-// its introducer.
-TEST(TerminalKeys, EveryInputGivesAKey) {
-    const auto check = [](const std::string& in) {
-        for (const bool more : {false, true}) {
-            const DecodedKey d = decode_terminal_key(in, more);
-            ASSERT_LE(d.used, in.size()) << testing::PrintToString(in);
-            if (more && d.used == 0) continue;
-            ASSERT_GE(d.used, 1u) << testing::PrintToString(in);
-            ASSERT_TRUE(d.key.count == 1 || d.key.count == 2) << testing::PrintToString(in);
-            if (d.key.count == 2) {
-                ASSERT_EQ(d.key.bytes[0], 0) << testing::PrintToString(in);
-            }
-        }
+// However its parameters read, a sequence the game does not map gives
+// nothing: every CSI of two parameter bytes and a final byte, every SS3 of
+// one parameter byte and a final, and a string holding any two bytes.
+TEST(KeyDecoder, NoByteInsideASequenceIsAKey) {
+    const auto mapped = [](const std::string& out) {
+        return out.empty() || (out.size() == 2 && out[0] == '\0');
     };
-    for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b) {
-            const std::string two{static_cast<char>(a), static_cast<char>(b)};
-            check(two);
-            check("\x1b[" + two);
-            check("\x1bO" + two);
-        }
+    for (int a = 0x30; a <= 0x3F; ++a)
+        for (int b = 0x30; b <= 0x3F; ++b)
+            for (int f = 0x40; f <= 0x7E; ++f) {
+                const std::string params{static_cast<char>(a), static_cast<char>(b)};
+                const std::string csi = "\x1b[" + params + static_cast<char>(f);
+                const std::string out = decode_terminal_input(csi + "x");
+                ASSERT_FALSE(out.empty()) << testing::PrintToString(csi);
+                EXPECT_EQ(out.back(), 'x') << testing::PrintToString(csi);
+                EXPECT_TRUE(mapped(out.substr(0, out.size() - 1)))
+                    << testing::PrintToString(csi) << " gives " << testing::PrintToString(out);
+                const std::string ss3 = "\x1bO" + params.substr(1) + static_cast<char>(f);
+                const std::string out3 = decode_terminal_input(ss3 + "x");
+                EXPECT_TRUE(mapped(out3.substr(0, out3.size() - 1)))
+                    << testing::PrintToString(ss3) << " gives " << testing::PrintToString(out3);
+            }
+    for (const char* intro : {"\x1b]", "\x1bP", "\x1bX", "\x1b^", "\x1b_"})
+        for (int a = 0x20; a < 0x100; ++a)
+            for (int b = 0x20; b < 0x100; ++b) {
+                if (a == 0x1B || b == 0x1B) continue;
+                const std::string s =
+                    std::string(intro) + static_cast<char>(a) + static_cast<char>(b) + "\x1b\\";
+                ASSERT_EQ(decode_terminal_input(s + "x"), "x") << testing::PrintToString(s);
+            }
+}
+
+// The Esc's wait: a lone Esc becomes Esc after it, a key's halves within it
+// are one key, and a sequence begun in earnest waits for its end however
+// long the link takes.
+TEST(KeyInput, EscWaitsForTheRestOfAKey) {
+    constexpr std::int64_t ms = 1'000'000;
+    const auto take = [](KeyInput& in) {
+        std::string out;
+        while (in.has_key()) out += static_cast<char>(in.pop());
+        return out;
+    };
+    {
+        KeyInput in;
+        in.feed("\x1b", 0);
+        EXPECT_EQ(in.wait_left_ns(40 * ms), 60 * ms);
+        in.expire(99 * ms);
+        EXPECT_FALSE(in.has_key());
+        in.expire(100 * ms);
+        EXPECT_EQ(take(in), "\x1b");
+        EXPECT_EQ(in.wait_left_ns(100 * ms), -1);
+    }
+    {
+        // F5, its halves 35 ms apart over a slow link.
+        KeyInput in;
+        in.feed("\x1b", 0);
+        in.expire(35 * ms);
+        in.feed("[15~", 35 * ms);
+        EXPECT_EQ(take(in), "\0\x3f"s);
+    }
+    {
+        // The rest of F5 half a second late: still F5, and no digit meanwhile.
+        KeyInput in;
+        in.feed("\x1b[1", 0);
+        EXPECT_EQ(in.wait_left_ns(0), -1);
+        in.expire(500 * ms);
+        EXPECT_FALSE(in.has_key());
+        in.feed("5~", 500 * ms);
+        EXPECT_EQ(take(in), "\0\x3f"s);
+    }
+    {
+        // Alt-O is ESC O and nothing more.
+        KeyInput in;
+        in.feed("\x1bO", 0);
+        EXPECT_EQ(in.wait_left_ns(0), 100 * ms);
+        in.expire(100 * ms);
+        EXPECT_EQ(take(in), "\0\x18"s);
+    }
+    {
+        // A game frozen meanwhile forgets the half of a key.
+        KeyInput in;
+        in.feed("\x1b[1", 0);
+        in.drop_pending();
+        in.feed("5", 0);
+        EXPECT_EQ(take(in), "5");
+    }
+}
+
+// A full keyboard buffer drops keys whole: a key without a character that
+// does not fit leaves no half behind.
+TEST(KeyInput, TypedAheadKeysAreDroppedWhole) {
+    KeyInput in;
+    in.feed(std::string(KeyInput::typed_ahead_max - 1, 'a'), 0);
+    in.feed("\x1b[A", 0);
+    in.feed("b", 0);
+    std::string out;
+    while (in.has_key()) out += static_cast<char>(in.pop());
+    EXPECT_EQ(out, std::string(KeyInput::typed_ahead_max - 1, 'a') + "b");
 }
 
 TEST(TerminalKeys, AltScanCodesFollowThePcKeyboardRows) {

@@ -1,0 +1,23 @@
+// The game as a job of the shell that started it: Ctrl-Z stops it, `fg` and
+// `bg` continue it, and only the job in the foreground may use the terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace dormak {
+
+class JobControl {
+  public:
+    // How often a job in the background looks again whether it has been
+    // brought to the foreground (`fg` continues it with a signal too).
+    static constexpr std::int64_t recheck_ns = 200'000'000;
+
+    // Is the program the terminal's foreground job? True when it cannot
+    // tell (no job control).
+    static bool in_foreground();
+    // Stops the program as Ctrl-Z does by default; returns once it is
+    // continued. The continuation's signal is taken here.
+    static void stop();
+};
+
+}  // namespace dormak

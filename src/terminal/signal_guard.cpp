@@ -1,0 +1,153 @@
+#include "terminal/signal_guard.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+
+#include "terminal/stderr_capture.hpp"
+#include "terminal/terminal.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DORMAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define DORMAK_SANITIZED 1
+#endif
+#endif
+#ifdef DORMAK_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace dormak {
+
+namespace {
+
+volatile std::sig_atomic_t got_resize = 0;
+volatile std::sig_atomic_t got_stop = 0;
+volatile std::sig_atomic_t got_continue = 0;
+
+std::atomic<bool> leaving{false};
+
+// The faults of the program itself: always taken, whatever was inherited.
+constexpr int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The rest of the signals that end a program by default. One the program was
+// started with ignored (nohup, a background job of a shell without job
+// control) stays ignored.
+constexpr int enders[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM,
+                          SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// The game's own.
+constexpr int taken[] = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// The terminal and standard error given back, then the signal once more,
+// with its default action.
+void give_back() {
+    Terminal::emergency_restore();
+    StderrCapture::emergency_release();
+}
+
+void on_way_out(int sig) {
+    // Another thread is already on its way out: it ends the program.
+    if (leaving.exchange(true)) {
+        for (;;) pause();
+    }
+    give_back();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+    _exit(128 + sig);
+}
+
+#ifdef DORMAK_SANITIZED
+// A sanitizer's report ends the program without a signal.
+void on_sanitizer_death() {
+    if (!leaving.exchange(true)) give_back();
+}
+#endif
+
+void on_taken(int sig) {
+    if (sig == SIGWINCH) got_resize = 1;
+    if (sig == SIGTSTP) got_stop = 1;
+    if (sig == SIGCONT) got_continue = 1;
+}
+
+bool ignored(int sig) {
+    struct sigaction was {};
+    sigaction(sig, nullptr, &was);
+    return (was.sa_flags & SA_SIGINFO) == 0 && was.sa_handler == SIG_IGN;
+}
+
+bool take(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) return false;
+    flag = 0;
+    return true;
+}
+
+// A stack for the handlers of their own, so a stack that ran over still
+// gives the terminal back.
+alignas(16) char handler_stack[64 * 1024];
+
+}  // namespace
+
+SignalGuard::SignalGuard() {
+    stack_t alt{};
+    if (sigaltstack(nullptr, &alt) == 0 && (alt.ss_flags & SS_DISABLE) != 0) {
+        alt.ss_sp = handler_stack;
+        alt.ss_size = sizeof handler_stack;
+        alt.ss_flags = 0;
+        sigaltstack(&alt, nullptr);
+    }
+
+    struct sigaction out {};
+    out.sa_handler = on_way_out;
+    out.sa_flags = SA_ONSTACK;
+    // One way out at a time: the others wait behind the first.
+    sigemptyset(&out.sa_mask);
+    for (const int sig : faults) sigaddset(&out.sa_mask, sig);
+    for (const int sig : enders) sigaddset(&out.sa_mask, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&out.sa_mask, sig);
+    for (const int sig : faults) sigaction(sig, &out, nullptr);
+    for (const int sig : enders)
+        if (!ignored(sig)) sigaction(sig, &out, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        if (!ignored(sig)) sigaction(sig, &out, nullptr);
+#ifdef DORMAK_SANITIZED
+    __sanitizer_set_death_callback(on_sanitizer_death);
+#endif
+
+    struct sigaction own {};
+    own.sa_handler = on_taken;
+    sigemptyset(&own.sa_mask);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int sig : taken) {
+        if (sig == SIGTSTP && ignored(sig)) continue;
+        sigaction(sig, &own, nullptr);
+        sigaddset(&blocked, sig);
+    }
+    // Taken only while the machine sleeps: the rest of the time they wait,
+    // so none is lost between a look at the flags and the next sleep.
+    pthread_sigmask(SIG_BLOCK, &blocked, &sleep_mask_);
+    for (const int sig : taken) sigdelset(&sleep_mask_, sig);
+}
+
+bool SignalGuard::take_resize() {
+    return take(got_resize);
+}
+
+bool SignalGuard::take_stop() {
+    return take(got_stop);
+}
+
+bool SignalGuard::take_continue() {
+    return take(got_continue);
+}
+
+}  // namespace dormak

@@ -1,0 +1,173 @@
+// Signals from outside the game, in a real terminal: whatever ends the game
+// gives the terminal back first, and the game ends by that very signal, so a
+// shell sees 128 + its number; what a library printed on standard error
+// meanwhile reaches the terminal after the game's screen is gone; and a
+// signal acts even while the terminal is not reading the game's output.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+
+#include "platform/tmux_session.hpp"
+
+namespace {
+
+using namespace dormak::tmux;
+
+const char* const title = "D O R M A K";
+
+// The system call the process is in ("" when it runs, or is gone), and its
+// first two arguments, as /proc shows them.
+struct InCall {
+    long number = -1;
+    std::string arg1, arg2;
+};
+InCall in_call(pid_t pid) {
+    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    InCall c;
+    if (!(in >> c.number)) c.number = -1;
+    in >> c.arg1 >> c.arg2;
+    return c;
+}
+
+struct Ender {
+    int sig;
+    const char* name;
+};
+void PrintTo(const Ender& e, std::ostream* os) {
+    *os << "SIG" << e.name;
+}
+
+class EndedBySignal : public testing::TestWithParam<Ender> {
+  protected:
+    void SetUp() override {
+        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    }
+    Session tmux_;
+};
+
+// Sent from outside while the title menu waits for a key: the terminal as
+// the shell had it (its modes, the ordinary screen, a visible cursor), and
+// the exit status of a process ended by that signal.
+TEST_P(EndedBySignal, GivesTheTerminalBackAndEndsWithTheSignalsStatus) {
+    const Ender e = GetParam();
+    tmux_.start();
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
+    ASSERT_EQ(kill(tmux_.game_pid(), e.sig), 0);
+    const Session::Ending end = tmux_.finish();
+    EXPECT_EQ(end.noted, std::to_string(128 + e.sig)) << tmux_.screen();
+    EXPECT_TRUE(end.alternate_left);
+    EXPECT_TRUE(end.cursor_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySignalThatEndsAProgram, EndedBySignal,
+    testing::Values(Ender{SIGHUP, "HUP"}, Ender{SIGINT, "INT"}, Ender{SIGQUIT, "QUIT"},
+                    Ender{SIGTERM, "TERM"}, Ender{SIGSEGV, "SEGV"}, Ender{SIGABRT, "ABRT"},
+                    Ender{SIGBUS, "BUS"}, Ender{SIGFPE, "FPE"}, Ender{SIGILL, "ILL"},
+                    Ender{SIGTRAP, "TRAP"}, Ender{SIGSYS, "SYS"}, Ender{SIGUSR1, "USR1"},
+                    Ender{SIGUSR2, "USR2"}, Ender{SIGPIPE, "PIPE"}, Ender{SIGALRM, "ALRM"},
+                    Ender{SIGXCPU, "XCPU"}, Ender{SIGXFSZ, "XFSZ"}, Ender{SIGVTALRM, "VTALRM"},
+                    Ender{SIGPROF, "PROF"}, Ender{SIGSTKFLT, "STKFLT"}, Ender{SIGIO, "IO"},
+                    Ender{SIGPWR, "PWR"}),
+    [](const testing::TestParamInfo<Ender>& i) { return std::string(i.param.name); });
+
+// Not an exit code that happens to be 128 + the number: the signal itself,
+// so a calling script or loop can tell an interrupted game from one that
+// ended. Ctrl-C typed at the game is the same as the signal from outside.
+TEST(EndedBySignal, IsTheSignalItselfNotAnExitCode) {
+    if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        int sig;
+        const char* keys;  // typed, or nullptr: sent from outside
+    };
+    for (const Case c : {Case{SIGINT, "C-c"}, Case{SIGINT, nullptr}, Case{SIGTERM, nullptr},
+                         Case{SIGHUP, nullptr}, Case{SIGQUIT, nullptr}}) {
+        Session tmux;
+        tmux.start_watched();
+        ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+        if (c.keys != nullptr)
+            tmux.send_keys(c.keys);
+        else
+            ASSERT_EQ(kill(tmux.game_pid(), c.sig), 0);
+        EXPECT_EQ(tmux.how_it_ended(), "signal " + std::to_string(c.sig))
+            << (c.keys ? c.keys : "sent");
+        EXPECT_TRUE(tmux.wait_for([&] { return !tmux.alternate_on(); }));
+    }
+}
+
+// A crash: the terminal given back, and what was printed on standard error
+// while the game was on the screen arrives after it, on the terminal's
+// ordinary screen. The dynamic linker's trace of its lazy bindings is such
+// output: the game's first wait for a key binds ppoll, after the title is
+// drawn.
+TEST(Crash, GivesTheTerminalBackAndThenWhatWasPrintedOnStandardError) {
+    if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    for (const int sig : {SIGSEGV, SIGABRT}) {
+        Session tmux;
+        Options o;
+        o.cols = 240;
+        o.env = {"LD_DEBUG=bindings"};
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+        const pid_t pid = tmux.game_pid();
+        // Waiting for a key, ppoll bound.
+        ASSERT_TRUE(tmux.wait_for([&] { return in_call(pid).number == SYS_ppoll; }));
+        EXPECT_EQ(tmux.screen().find("binding file"), std::string::npos)
+            << "a library's output on the game's screen";
+        ASSERT_EQ(kill(pid, sig), 0);
+        const Session::Ending end = tmux.finish();
+        EXPECT_EQ(end.noted, std::to_string(128 + sig));
+        EXPECT_TRUE(end.alternate_left);
+        EXPECT_TRUE(end.cursor_shown);
+        bool bound_while_playing = false;
+        for (const std::string& line : split_lines(tmux.history()))
+            if (line.find("binding file " DORMAK_BINARY " ") != std::string::npos &&
+                line.find("symbol `ppoll'") != std::string::npos)
+                bound_while_playing = true;
+        EXPECT_TRUE(bound_while_playing) << "signal " << sig << ": standard error was lost";
+    }
+}
+
+// The terminal stops reading (its tmux server is stopped) while the game
+// draws: the game's write waits for it, and a request to terminate ends the
+// game all the same, without waiting for the terminal.
+TEST(StuckTerminal, SigtermEndsTheGameWhileItsWriteWaits) {
+    if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    Session tmux;
+    tmux.start();
+    ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+    ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+    const pid_t pid = tmux.game_pid();
+    const pid_t server = static_cast<pid_t>(std::stol(tmux.tmux("display-message -p '#{pid}'")));
+    // Whatever happens below, the server goes on before the session ends it.
+    struct Continue {
+        pid_t server;
+        ~Continue() { kill(server, SIGCONT); }
+    } go_on{server};
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    // Every resize draws the whole screen again, until the terminal's buffer
+    // is full and the game's write waits.
+    ASSERT_TRUE(tmux.wait_for([&] {
+        if (in_call(pid).number == SYS_write) return true;
+        kill(pid, SIGWINCH);
+        return false;
+    })) << "the game's output never filled the terminal";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    // Gone while tmux is still stopped (the shell that waits for it may
+    // itself wait for the terminal to say so).
+    EXPECT_TRUE(tmux.wait_for([&] {
+        const std::string st = read_file("/proc/" + std::to_string(pid) + "/stat");
+        return st.empty() || st.find(") Z ") != std::string::npos;
+    })) << "the game waits for the terminal";
+    kill(server, SIGCONT);
+    EXPECT_EQ(tmux.wait_for_exit(), std::to_string(128 + SIGTERM));
+}
+
+}  // namespace

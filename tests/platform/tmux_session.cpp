@@ -1,0 +1,318 @@
+#include "platform/tmux_session.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#ifndef DORMAK_BINARY
+#error "DORMAK_BINARY: the path of the built game"
+#endif
+
+namespace dormak::tmux {
+
+namespace {
+
+std::atomic<int> sessions{0};
+
+std::string temp_dir() {
+    const char* t = std::getenv("TMPDIR");
+    std::string d = t != nullptr && *t != '\0' ? t : "/tmp";
+    if (d.back() != '/') d += '/';
+    return d;
+}
+
+}  // namespace
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string shell_quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::vector<std::string> split_lines(const std::string& s) {
+    std::vector<std::string> lines;
+    std::istringstream in(s);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string read_file(const std::string& path) {
+    std::string s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+bool Session::available() {
+    return !run("command -v tmux").empty();
+}
+
+Session::Session() {
+    socket_ = "dormak-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
+    std::string templ = temp_dir() + socket_ + "-XXXXXX";
+    if (mkdtemp(templ.data()) != nullptr) dir_ = templ;
+    config_ = scratch("tmux.conf");
+    FILE* f = std::fopen(config_.c_str(), "w");
+    if (f != nullptr) {
+        std::fputs(
+            "set -sg escape-time 0\nset -g status off\nset -g remain-on-exit on\n"
+            "set -g history-limit 100000\n",
+            f);
+        std::fclose(f);
+    }
+}
+
+Session::~Session() {
+    tmux("kill-server");
+    if (!dir_.empty()) run("rm -rf " + shell_quote(dir_));
+}
+
+std::string Session::tmux(const std::string& args) {
+    return run("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f " + shell_quote(config_) + " " + args +
+               " 2>/dev/null");
+}
+
+std::string Session::env_prefix(const Options& o) const {
+    std::string s = "env LC_ALL=" + shell_quote(o.locale);
+    if (!o.term.empty()) s.append(" TERM=").append(shell_quote(o.term));
+    for (const std::string& e : o.env) s.append(" ").append(shell_quote(e));
+    return s;
+}
+
+void Session::new_session(const Options& o, const std::string& command) {
+    tmux("new-session -d -s main -x " + std::to_string(o.cols) + " -y " + std::to_string(o.rows) +
+         " " + shell_quote(command));
+}
+
+std::string Session::game_script(const Options& o) const {
+    // The process notes its id and becomes the game: the id is the game's.
+    std::string inner = "echo $$ > " + shell_quote(scratch("pid")) + "; ulimit -c 0; ";
+    if (!o.before.empty()) inner += o.before + "; ";
+    inner += "exec " + env_prefix(o) + " " + shell_quote(DORMAK_BINARY);
+    if (!o.redirect.empty()) inner.append(" ").append(o.redirect);
+    return inner;
+}
+
+std::string Session::game_command(const Options& o) const {
+    return "sh -c " + shell_quote(game_script(o));
+}
+
+// The shell notes the game's exit code (and whether the terminal's modes are
+// as before) and keeps the pane open until the test has looked at the
+// terminal the game left behind (tmux hides the cursor when it marks a pane
+// dead, and now and then misses a dead pane's exit status when it is asked
+// about the pane at that moment); then it passes the code on. It waits a
+// minute at most, in case the test never gets that far. Its trap only keeps
+// Ctrl-C from ending the shell itself; the game gets the default handling.
+void Session::start(const Options& o) {
+    const std::string script =
+        "m=$(stty -g); trap : INT; sh -c \"$0\"; s=$?; t=$s; "
+        "[ \"$(stty -g)\" = \"$m\" ] || t=\"$s, terminal modes not restored\"; "
+        "echo \"$t\" > \"$1\"; i=0; "
+        "while [ ! -e \"$2\" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done; exit $s";
+    new_session(o, "exec env LC_ALL=C.UTF-8 sh -c " + shell_quote(script) + " " +
+                       shell_quote(game_script(o)) + " " + shell_quote(scratch("status")) + " " +
+                       shell_quote(scratch("release")));
+}
+
+void Session::start_shell(const Options& o) {
+    std::string env = "env LC_ALL=" + shell_quote(o.locale) + " PS1='$ ' HISTFILE=/dev/null";
+    if (!o.term.empty()) env.append(" TERM=").append(shell_quote(o.term));
+    new_session(o, "exec " + env + " bash --norc --noprofile -i");
+}
+
+// perl (always there: Debian's perl-base is essential) runs the game and
+// writes down its wait status; like any system(), it ignores Ctrl-C and the
+// quit key meanwhile, which go to the game. It keeps the pane for a minute.
+void Session::start_watched(const Options& o) {
+    const std::string watcher =
+        "my $out = shift; system { $ARGV[0] } @ARGV; my $w = $?; open(my $f, '>', $out); "
+        "print $f (($w & 127) ? 'signal ' . ($w & 127) : 'exit ' . ($w >> 8)), \"\\n\"; "
+        "close $f; sleep 60";
+    new_session(o, "exec perl -e " + shell_quote(watcher) + " " + shell_quote(scratch("ended")) +
+                       " sh -c " + shell_quote(game_script(o)));
+}
+
+std::string Session::how_it_ended(double seconds) {
+    std::string s;
+    wait_for(
+        [&] {
+            s = read_file(scratch("ended"));
+            return !s.empty() && s.back() == '\n';
+        },
+        seconds);
+    if (s.empty() || s.back() != '\n') return "";
+    s.pop_back();
+    return s;
+}
+
+void Session::send_keys(const std::string& keys) {
+    tmux("send-keys -t main " + keys);
+}
+
+void Session::send_text(const std::string& text) {
+    tmux("send-keys -t main -l " + shell_quote(text));
+}
+
+std::string Session::screen() {
+    return tmux("capture-pane -p -N -t main");
+}
+
+std::string Session::history() {
+    return tmux("capture-pane -p -J -S - -t main");
+}
+
+void Session::record_output(const std::string& path) {
+    tmux("pipe-pane -o -t main " + shell_quote("cat >> " + shell_quote(path)));
+}
+
+std::string Session::coloured_screen() {
+    return tmux("capture-pane -p -e -N -t main");
+}
+
+std::string Session::state(const std::string& format) {
+    // list-panes rather than display-message: polling the latter keeps
+    // tmux 3.3 from ever filling in a dead pane's exit status.
+    std::string s = tmux("list-panes -t main -F " + shell_quote(format));
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+pid_t Session::game_pid() {
+    return static_cast<pid_t>(std::atol(read_file(scratch("pid")).c_str()));
+}
+
+bool Session::wait_for(const std::function<bool()>& ok, double seconds) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ok();
+}
+
+bool Session::wait_for_text(const std::string& text, double seconds) {
+    return wait_for([&] { return screen().find(text) != std::string::npos; }, seconds);
+}
+
+std::string Session::wait_for_exit(double seconds) {
+    std::string noted;
+    wait_for(
+        [&] {
+            noted = read_file(scratch("status"));
+            return !noted.empty() && noted.back() == '\n';
+        },
+        seconds);
+    if (noted.empty() || noted.back() != '\n') return "";
+    noted.pop_back();
+    return noted;
+}
+
+std::string Session::release() {
+    FILE* f = std::fopen(scratch("release").c_str(), "w");
+    if (f != nullptr) std::fclose(f);
+    if (!wait_for([&] { return dead(); })) return "";
+    return state("#{pane_dead_status}");
+}
+
+Session::Ending Session::finish(double seconds) {
+    Ending e;
+    e.noted = wait_for_exit(seconds);
+    if (e.noted.empty()) return e;
+    // The game is gone and the shell is waiting, so what the game left
+    // stays as it is, once tmux has read the last of its output.
+    e.alternate_left = wait_for([&] { return !alternate_on(); }, 5);
+    e.cursor_shown = wait_for([&] { return cursor_visible(); }, 5);
+    e.status = release();
+    return e;
+}
+
+Colours colours_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column) {
+    // tmux sends a code only where the colours change, so they carry over
+    // from row to row: follow them from the top.
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    for (std::size_t r = 0; r <= row && r < lines.size(); ++r) {
+        const std::string& line = lines[r];
+        std::size_t col = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+                const std::size_t end = line.find_first_not_of("0123456789;", i + 2);
+                if (end == std::string::npos) break;
+                if (line[end] == 'm') {
+                    std::vector<int> params;
+                    std::istringstream ps(line.substr(i + 2, end - i - 2));
+                    for (std::string n; std::getline(ps, n, ';');)
+                        params.push_back(n.empty() ? 0 : std::atoi(n.c_str()));
+                    if (params.empty()) params.push_back(0);
+                    for (std::size_t k = 0; k < params.size(); ++k) {
+                        const int v = params[k];
+                        if (v == 0) {
+                            fg = bg = -1;
+                            bold = false;
+                        } else if (v == 1) {
+                            bold = true;
+                        } else if (v == 22) {
+                            bold = false;
+                        } else if (v >= 30 && v <= 37) {
+                            fg = v - 30;
+                        } else if (v >= 90 && v <= 97) {
+                            fg = v - 90 + 8;
+                        } else if (v >= 40 && v <= 47) {
+                            bg = v - 40;
+                        } else if ((v == 38 || v == 48) && k + 2 < params.size() &&
+                                   params[k + 1] == 5) {
+                            (v == 38 ? fg : bg) = params[k + 2];
+                            k += 2;
+                        } else if (v == 39) {
+                            fg = -1;
+                        } else if (v == 49) {
+                            bg = -1;
+                        }
+                    }
+                }
+                i = end + 1;
+                continue;
+            }
+            if (r == row && col == column) return {fg >= 0 && fg < 8 && bold ? fg + 8 : fg, bg};
+            // One column per character (the game's characters are all narrow).
+            ++i;
+            while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+            ++col;
+        }
+    }
+    return {};
+}
+
+std::size_t column_of(const std::string& plain_line, const std::string& text) {
+    const std::size_t at = plain_line.find(text);
+    if (at == std::string::npos) return at;
+    std::size_t col = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(plain_line[i]) & 0xC0) != 0x80) ++col;
+    return col;
+}
+
+}  // namespace dormak::tmux
