@@ -54,3 +54,19 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# ---- the game in the browser ----
+# `make web` builds the static page into build-web/ (Debian's emscripten);
+# `make web-test` plays it in headless chromium and measures its figures.
+WEB_BUILD ?= build-web
+WEB_CMAKE ?= build-web-cmake
+.PHONY: web web-test
+
+web:
+	@scripts/install-deps web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_CMAKE) -DDORMAK_SITE_DIR=$(abspath $(WEB_BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_CMAKE) -j $(JOBS)
+
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1 .
