@@ -69,4 +69,5 @@ web:
 
 web-test: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test --test-concurrency=1 .
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test keys.test.js speaker.test.js page.test.js
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node figures.js

@@ -23,19 +23,25 @@ const speaker = new Speaker();
 const hook = {
   state: 'loading',
   games: 0,
+  taken: 0,  // key bytes the game has read
   firstDrawAt: null,
   tones: speaker.log,
   cells: () => null,
   reader: () => reader.textContent,
+  // True while the game stands waiting for a key.
+  waiting: () => keys.waiter !== null,
 };
 window.dormak = hook;
 
 // ---- layout ----
 
 function layout() {
+  // The sound button keeps a strip of its own above the screen, the touch
+  // keys one below it.
+  const barHeight = muteButton.offsetHeight + 8;
   const touchHeight = touchKeys.hidden ? 0 : touchKeys.offsetHeight;
   const w = window.innerWidth;
-  const h = window.innerHeight - touchHeight;
+  const h = window.innerHeight - barHeight - touchHeight;
   const dpr = window.devicePixelRatio || 1;
   const k = screenScale(w, h, dpr);
   const scale = k / dpr;
@@ -43,7 +49,7 @@ function layout() {
   const sh = ROWS * CELL_H * scale;
   // Whole device pixels from the corner, so each VGA pixel covers k of them.
   const left = Math.round(((w - sw) / 2) * dpr) / dpr;
-  const top = Math.round(((h - sh) / 2) * dpr) / dpr;
+  const top = Math.round((barHeight + (h - sh) / 2) * dpr) / dpr;
   frame.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
 }
 
@@ -122,8 +128,15 @@ function page(screen, unicodeOf) {
         requestAnimationFrame(() => { hook.firstDrawAt = performance.now(); });
       }
     },
-    takeKey: () => keys.take(),
-    nextKey: () => keys.next(),
+    takeKey() {
+      const b = keys.take();
+      if (b >= 0) ++hook.taken;
+      return b;
+    },
+    nextKey: () => keys.next().then((b) => {
+      ++hook.taken;
+      return b;
+    }),
     tone: (hz) => speaker.tone(hz),
     toneOff: () => speaker.off(),
     // The game stops to wait for a key: the screen's text, once, for the
