@@ -37,8 +37,8 @@ window.dormak = hook;
 
 function layout() {
   // The sound button keeps a strip of its own above the screen, the touch
-  // keys one below it.
-  const barHeight = muteButton.offsetHeight + 8;
+  // keys (which take the sound button in among them) one below it.
+  const barHeight = touchKeys.hidden ? muteButton.offsetHeight + 8 : 0;
   const touchHeight = touchKeys.hidden ? 0 : touchKeys.offsetHeight;
   const w = window.innerWidth;
   const h = window.innerHeight - barHeight - touchHeight;
@@ -56,6 +56,7 @@ function layout() {
 function showTouchKeys() {
   if (!touchKeys.hidden) return;
   touchKeys.hidden = false;
+  touchKeys.append(muteButton);
   layout();
 }
 
@@ -84,10 +85,10 @@ game.addEventListener('pointerdown', (ev) => {
   game.focus();
 });
 window.addEventListener('touchstart', showTouchKeys, {passive: true, once: true});
-if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
+if (window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
 
 touchKeys.addEventListener('pointerdown', (ev) => {
-  const b = ev.target.closest('button');
+  const b = ev.target.closest('button[data-key]');
   if (!b) return;
   ev.preventDefault();  // the game keeps the focus
   startSound();
@@ -97,7 +98,7 @@ touchKeys.addEventListener('pointerdown', (ev) => {
 });
 // Screen readers press buttons with a click, without a pointer.
 touchKeys.addEventListener('click', (ev) => {
-  const b = ev.target.closest('button');
+  const b = ev.target.closest('button[data-key]');
   if (!b || ev.detail !== 0 || hook.state !== 'playing') return;
   const k = b.dataset.key;
   keys.push(k === 'page' ? [13] : [k.charCodeAt(0)]);

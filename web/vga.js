@@ -71,10 +71,16 @@ export class VgaScreen {
   }
 }
 
-// The whole-number scale at which 720x400 fits the area (in CSS pixels) on
-// a display of device-pixel ratio dpr, in device pixels per VGA pixel; below
-// 1 when it does not fit even once (then the screen is shrunk to fit).
+// The scale, in device pixels per VGA pixel, at which 720x400 fits an area
+// given in CSS pixels on a display of device-pixel ratio dpr: the largest
+// whole number that fits, so every VGA pixel is a square of equal device
+// pixels. Where even one does not fit, the screen is shrunk to fit; on a
+// dense display (a phone) where the whole factor would waste a quarter or
+// more of the room, it is stretched to fit too: its pixels then differ by
+// one device pixel at most, too little to see, and stay sharp.
 export function screenScale(width, height, dpr) {
   const fit = Math.min((width * dpr) / (COLS * CELL_W), (height * dpr) / (ROWS * CELL_H));
-  return fit >= 1 ? Math.floor(fit) : fit;
+  if (fit < 1) return fit;
+  const whole = Math.floor(fit);
+  return dpr >= 2 && whole < 3 && fit / whole >= 1.25 ? fit : whole;
 }

@@ -18,8 +18,8 @@ export async function start() {
 
 // A fresh page on the game, with every request that leaves the origin and
 // every error the page logs kept in `trouble`.
-export async function openGame(env, viewport = {width: 1440, height: 860}) {
-  const page = await env.browser.newPage({viewport});
+export async function openGame(env, options = {viewport: {width: 1440, height: 860}}) {
+  const page = await env.browser.newPage(options);
   const trouble = [];
   page.on('request', (r) => {
     const url = r.url();

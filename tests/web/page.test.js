@@ -17,8 +17,8 @@ after(async () => { await env.stop(); });
 
 // Plays one game on a fresh page; every test ends by checking that the page
 // made no request outside its origin and logged no error.
-async function game(fn) {
-  const {page, trouble} = await openGame(env);
+async function game(fn, options) {
+  const {page, trouble} = await openGame(env, options);
   try {
     await fn(page);
   } finally {
@@ -157,6 +157,30 @@ describe('the keys', () => {
       assert.equal(await page.evaluate(() => window.dormak.state), 'playing');
       assert.match((await cells(page)).rows[21], /\?\?\? {3}- {43}\*/);
     }));
+});
+
+describe('a touch screen', () => {
+  it('offers the keys the game takes, and one that turns the page', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA OBYČAJNÁ.');
+      const labels = await page.locator('#touch-keys button[data-key]').allTextContents();
+      assert.deepEqual(labels, ['1', '2', '3', '4', '5', 'A', 'B', 'C', 'Ďalej']);
+      const tap = async (label) => {
+        const before = await page.evaluate(() => window.dormak.taken);
+        await page.getByRole('button', {name: label, exact: true}).tap();
+        await page.waitForFunction((n) => window.dormak.taken > n, before);
+      };
+      await tap('B');
+      await waitFor(page, FOOTER);
+      const first = (await cells(page)).rows.join('\n');
+      await tap('Ďalej');
+      await waitFor(page, FOOTER);
+      assert.notEqual((await cells(page)).rows.join('\n'), first);
+      // The screen and the keys share the window; neither covers the other.
+      const screen = await page.locator('#screen').boundingBox();
+      const keys = await page.locator('#touch-keys').boundingBox();
+      assert.ok(screen.y + screen.height <= keys.y + 0.5, `${JSON.stringify([screen, keys])}`);
+    }, {viewport: {width: 740, height: 360}, isMobile: true, hasTouch: true, deviceScaleFactor: 2}));
 });
 
 describe('the speaker', () => {
