@@ -70,6 +70,9 @@ export function pcKeyBytes(ev, byteOf) {
   if (k in SCAN && k !== 'ShiftTab' && k !== 'CtrlAt') return [0, SCAN[k]];
   const chars = [...k];
   if (chars.length !== 1) return null;  // a media key, a volume key ...
+  // The PC had no Cmd or Windows key: such a combination gives the game
+  // nothing (and the browser does not copy, paste or search meanwhile).
+  if (ev.metaKey) return [];
   // AltGr arrives as Ctrl and Alt together: the character it makes is the key.
   const altGr = ev.ctrlKey && ev.altKey;
   if (ev.altKey && !altGr) {

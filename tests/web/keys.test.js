@@ -52,6 +52,7 @@ describe('a key press as PC bytes', () => {
     ['Alt-Left goes back', key('ArrowLeft', {altKey: true}), null],
     ['Ctrl-Tab goes to another tab', key('Tab', {ctrlKey: true}), null],
     ['Ctrl-F does not search', key('f', {ctrlKey: true}), [6]],
+    ['Cmd-C gives nothing and copies nothing', key('c', {metaKey: true}), []],
     ['a volume key stays the system\'s', key('AudioVolumeUp'), null],
   ];
   for (const [name, ev, bytes] of cases) {
