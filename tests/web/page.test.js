@@ -89,6 +89,8 @@ describe('an ordinary game', () => {
   it('starts with B, turns its footers, warns at a wrong key, ends and can be played again', () =>
     game(async (page) => {
       await waitFor(page, 'HRA OBYČAJNÁ.');
+      // Once loaded, the page needs no network for the whole game and the next.
+      await page.context().setOffline(true);
       await press(page, 'b');
       await waitFor(page, FOOTER);
       let s = await cells(page);
