@@ -9,28 +9,9 @@
 #include <cstdint>
 
 #include "console/machine.hpp"
+#include "web/web_clock.hpp"
 
 namespace dormak {
-
-// The PC's real-time clock, counted on the browser's monotonic clock from the
-// local time of day read when the machine is made. Pure, so a test of the
-// arithmetic needs no browser.
-class WebClock {
-  public:
-    // ms_of_day: local time of day at the start; start_ms: the monotonic
-    // clock at the same moment.
-    WebClock(double ms_of_day, double start_ms) : start_of_day_(ms_of_day), start_(start_ms) {}
-    ClockReading at(double now_ms) const;
-    // Milliseconds to sleep from now_ms until the reading has moved to its
-    // next hundredth (at least 1, as the browser's timers count).
-    unsigned ms_to_next_hundredth(double now_ms) const;
-
-  private:
-    double time_of_day(double now_ms) const;
-
-    double start_of_day_;
-    double start_;
-};
 
 class WebMachine : public Machine {
   public:

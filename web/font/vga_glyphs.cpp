@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::uint8_t> out(256 * glyph_rows, 0);
     int missing = 0;
+    int missing_text = 0;  // letters, digits, punctuation, frames: the game's texts need them
     // Byte 0 shows as a blank cell, as on the PC.
     for (int b = 1; b < 256; ++b) {
         const char32_t c = dormak::kamenicky_to_unicode[static_cast<std::size_t>(b)];
@@ -148,10 +149,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vga_glyphs: no glyph for byte 0x%02X (U+%04X); left blank\n", b,
                          static_cast<unsigned>(c));
             ++missing;
+            // Only the PC's control glyphs (0x01-0x1F, 0x7F) may stay blank.
+            if (b >= 0x20 && b != 0x7F) ++missing_text;
             continue;
         }
         for (int r = 0; r < glyph_rows; ++r)
             out[static_cast<std::size_t>(b * glyph_rows + r)] = (*found)[r];
+    }
+    if (missing_text > 0) {
+        std::fprintf(stderr, "vga_glyphs: the fonts lack %d characters of the game's texts\n",
+                     missing_text);
+        return 1;
     }
     std::ofstream o(argv[1], std::ios::binary);
     o.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
