@@ -73,4 +73,17 @@ describe('the speaker', () => {
     s.off();
     assert.deepEqual(s.log.map((e) => [e.hz, e.held, e.at, e.length]), [[1000, 10, null, null]]);
   });
+
+  it('mutes and unmutes through its master volume alone, leaving the timing as it is', () => {
+    const s = new Speaker(() => 0);
+    fakeAudio(s);
+    s.master = {gain: {value: 0.06}};
+    s.setMuted(true);
+    assert.equal(s.master.gain.value, 0);
+    s.tone(1000);
+    s.off();
+    assert.equal(s.log.length, 1);
+    s.setMuted(false);
+    assert.ok(s.master.gain.value > 0);
+  });
 });
