@@ -84,6 +84,8 @@ game.addEventListener('pointerdown', (ev) => {
   startSound();
   game.focus();
 });
+// A long press on the screen is no request to save a picture.
+game.addEventListener('contextmenu', (ev) => ev.preventDefault());
 window.addEventListener('touchstart', showTouchKeys, {passive: true, once: true});
 if (window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
 
