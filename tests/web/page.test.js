@@ -73,8 +73,10 @@ describe('the title screen', () => {
         }
       }
     }));
+});
 
-  it('is given to the screen reader without the frames, and the page speaks Slovak', () =>
+describe('the screen reader', () => {
+  it('gets the title without its frames, and the page speaks Slovak', () =>
     game(async (page) => {
       await waitFor(page, 'HRA S POMOCOU.');
       assert.equal(await page.getAttribute('html', 'lang'), 'sk');
@@ -82,6 +84,25 @@ describe('the title screen', () => {
       const text = await page.evaluate(() => window.dormak.reader());
       assert.equal(text, ['VYROBIL Ferdiš Kvapka', 'D O R M A K', '( A ) - PRÍHOVOR.',
                           '( B ) - HRA OBYČAJNÁ.', '( C ) - HRA S POMOCOU.', '??? -'].join('\n'));
+    }));
+
+  it('gets each screen once, when the game stops at its footer or its question', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA OBYČAJNÁ.');
+      await page.evaluate(() => {
+        window.heard = [];
+        new MutationObserver(() => window.heard.push(window.dormak.reader()))
+            .observe(document.getElementById('reader'), {childList: true, subtree: true});
+      });
+      await press(page, 'b');
+      await turnPagesUntil(page, QUESTION);
+      const heard = await page.evaluate(() => window.heard);
+      // The street's three pages, then its question.
+      assert.equal(heard.length, 4, heard.join('\n---\n'));
+      assert.match(heard[0], /^Je pochmúrny, upršaný deň\. Pomaly sa zvečerieva\.\n/);
+      assert.ok(heard.slice(0, 3).every((t) => t.endsWith('\n< Ak si si prečítal stlač klávesu. >')));
+      assert.match(heard[3], /^Čo urobíš \?\n1\. Vytasíš zbraň a zastrelíš toho chlapa\.\n/);
+      assert.ok(heard[3].endsWith('\n??? -'));
     }));
 });
 
