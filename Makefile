@@ -53,7 +53,7 @@ fuzz:
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-tsan
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-tsan build-web build-web-cmake
 
 # The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
 # scripts/check-package builds it and checks it (lintian and the rest).
@@ -63,10 +63,28 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # The speaker's threads under ThreadSanitizer: only the speaker and its tests
-# are built (build-tsan/).
-TSAN_BUILD ?= build-tsan
+# are built (build-tsan build-web build-web-cmake/).
+TSAN_BUILD ?= build-tsan build-web build-web-cmake
 .PHONY: test-tsan
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_TSAN=ON -DDORMAK_TESTS=OFF
 	cmake --build $(TSAN_BUILD) --target dormak_speaker_tests -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# ---- the game in the browser ----
+# `make web` builds the static page into build-web/ (Debian's emscripten);
+# `make web-test` plays it in headless chromium and measures its figures.
+WEB_BUILD ?= build-web
+WEB_CMAKE ?= build-web-cmake
+.PHONY: web web-test
+
+web:
+	@scripts/install-deps web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_CMAKE) -DDORMAK_SITE_DIR=$(abspath $(WEB_BUILD))
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_CMAKE) -j $(JOBS)
+
+web-test: web
+	node --no-experimental-fetch $(WEB_CMAKE)/web_machine_test.js
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test keys.test.js speaker.test.js page.test.js
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node figures.js

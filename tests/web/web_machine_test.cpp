@@ -1,0 +1,106 @@
+// The browser machine's pure parts, compiled with em++ and run under node
+// (make web-test): the clock's readings and sleeps, and the screen's text as
+// the screen reader gets it. Prints "N passed, N failed"; fails on a failure.
+#include <cstdio>
+#include <string>
+
+#include "console/code_page.hpp"
+#include "console/screen.hpp"
+#include "web/screen_reading.hpp"
+#include "web/web_clock.hpp"
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const std::string& what) {
+    if (ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAILED: %s\n", what.c_str());
+}
+
+std::string reading(const dormak::ClockReading& r) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%02d:%02d:%02d.%02d", r.hour, r.minute, r.second, r.hundredths);
+    return s;
+}
+
+constexpr double ms(int h, int m, int s, double rest_ms) {
+    return ((h * 60.0 + m) * 60 + s) * 1000 + rest_ms;
+}
+
+void clock_readings() {
+    struct Case {
+        double start_of_day, start, now;
+        const char* want;
+    };
+    const Case cases[] = {
+        {ms(13, 5, 59, 994), 1000, 1000, "13:05:59.99"},
+        {ms(13, 5, 59, 994), 1000, 1006, "13:06:00.00"},
+        {ms(9, 0, 0, 0), 250.5, 250.5 + 3'723'450, "10:02:03.45"},
+        // Midnight: the day starts again.
+        {ms(23, 59, 59, 995), 0, 10, "00:00:00.00"},
+        {ms(23, 59, 59, 995), 0, 1015, "00:00:01.01"},
+    };
+    for (const Case& c : cases) {
+        const dormak::WebClock clock(c.start_of_day, c.start);
+        check(reading(clock.at(c.now)) == c.want, "clock at " + std::to_string(c.now) + ": " +
+                                                      reading(clock.at(c.now)) + ", not " + c.want);
+    }
+}
+
+// A pause sleeps until the next hundredth, never less than a millisecond
+// (the browser's timers count whole ones) and never a whole hundredth more.
+void clock_sleeps() {
+    const dormak::WebClock clock(ms(12, 0, 0, 0), 0);
+    for (const double phase : {0.0, 0.04, 0.96, 5.0, 9.9, 9.96, 9.999}) {
+        for (const double base : {0.0, 12'340.0, 86'399'990.0}) {
+            const double now = base + phase;
+            const unsigned sleep = clock.ms_to_next_hundredth(now);
+            const auto before = clock.at(now);
+            const auto after = clock.at(now + sleep);
+            const int moved = (after.hundredths - before.hundredths + 100) % 100;
+            check(sleep >= 1 && sleep <= 11 && moved == 1,
+                  "sleep from " + std::to_string(now) + ": " + std::to_string(sleep) +
+                      " ms, moved " + std::to_string(moved));
+        }
+    }
+}
+
+void screen_text() {
+    dormak::Screen s;
+    s.clear();
+    s.write(dormak::to_kamenicky("* * * *   VYROBIL  Ferdiš  Kvapka   * * * *"));
+    s.move_to(1, 3);
+    s.write(dormak::to_kamenicky("*      ****    D O R M A K    ****     *"));
+    s.move_to(1, 4);
+    s.write(dormak::to_kamenicky("*                                      *"));
+    s.move_to(4, 9);
+    s.write(dormak::to_kamenicky("Čo urobíš ?"));
+    s.move_to(7, 12);
+    s.write(dormak::to_kamenicky("1. Vytasíš zbraň\u00A0\u00A0a zastrelíš toho chlapa."));
+    s.move_to(9, 22);
+    s.write("??? - ");
+    const std::string want =
+        "VYROBIL Ferdiš Kvapka\nD O R M A K\nČo urobíš ?\n"
+        "1. Vytasíš zbraň a zastrelíš toho chlapa.\n??? -";
+    check(dormak::screen_reading(s) == want, "screen text:\n" + dormak::screen_reading(s));
+
+    dormak::Screen blank;
+    blank.clear();
+    check(dormak::screen_reading(blank).empty(), "a blank screen reads as nothing");
+}
+
+}  // namespace
+
+int main() {
+    clock_readings();
+    clock_sleeps();
+    screen_text();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
