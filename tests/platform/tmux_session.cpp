@@ -100,8 +100,13 @@ std::string Session::env_prefix(const Options& o) const {
 }
 
 void Session::new_session(const Options& o, const std::string& command) {
-    tmux("new-session -d -s main -x " + std::to_string(o.cols) + " -y " + std::to_string(o.rows) +
-         " " + shell_quote(command));
+    std::string args = "new-session -d -s main -x " + std::to_string(o.cols) + " -y " +
+                       std::to_string(o.rows) + " " + shell_quote(command);
+    // In the same command queue, so nothing the pane writes is missed.
+    if (!o.record.empty())
+        args.append(" \\; pipe-pane -o -t main ")
+            .append(shell_quote("cat >> " + shell_quote(o.record)));
+    tmux(args);
 }
 
 std::string Session::game_script(const Options& o) const {
@@ -180,10 +185,6 @@ std::string Session::screen() {
 
 std::string Session::history() {
     return tmux("capture-pane -p -J -S - -t main");
-}
-
-void Session::record_output(const std::string& path) {
-    tmux("pipe-pane -o -t main " + shell_quote("cat >> " + shell_quote(path)));
 }
 
 std::string Session::coloured_screen() {

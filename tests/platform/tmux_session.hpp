@@ -39,6 +39,9 @@ struct Options {
     std::string before;
     // Shell redirections of the game's command (for example "2>&-").
     std::string redirect;
+    // When set, every byte the pane's programs send to the terminal is
+    // appended to this file, from the start.
+    std::string record;
 };
 
 class Session {
@@ -79,9 +82,6 @@ class Session {
     // After start_watched(): "exit N" or "signal N" once the game has ended,
     // "" when it did not end in time.
     std::string how_it_ended(double seconds = 30);
-    // From now on every byte the game sends to the terminal is appended to
-    // the file.
-    void record_output(const std::string& path);
     // The process id of the game (0 until it has started).
     pid_t game_pid();
 
