@@ -30,20 +30,12 @@ class Environment : public testing::Test {
 // what a library prints (here the dynamic linker's trace) goes nowhere.
 TEST_F(Environment, ClosedStandardStreams) {
     const std::string not_a_terminal = "dormak: standard input and output must be a terminal";
-    {
+    for (const char* closed : {"0<&-", "1>&-"}) {
         Session tmux;
         Options o;
-        o.redirect = "0<&-";
+        o.redirect = closed;
         tmux.start(o);
-        EXPECT_EQ(tmux.wait_for_exit(), "1");
-        EXPECT_NE(tmux.screen().find(not_a_terminal), std::string::npos) << tmux.screen();
-    }
-    {
-        Session tmux;
-        Options o;
-        o.redirect = "1>&-";
-        tmux.start(o);
-        EXPECT_EQ(tmux.wait_for_exit(), "1");
+        EXPECT_EQ(tmux.wait_for_exit(), "1") << closed;
         EXPECT_NE(tmux.screen().find(not_a_terminal), std::string::npos) << tmux.screen();
     }
     Options o;
@@ -60,6 +52,9 @@ TEST_F(Environment, ClosedStandardStreams) {
 // With four file descriptors the sound cannot start quietly, so it does not
 // start: nothing a library says reaches the title screen, and the game plays.
 TEST_F(Environment, TooFewFileDescriptorsKeepTheScreenClean) {
+#ifdef DORMAK_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
+#endif
     Options o;
     o.before = "ulimit -n 4";
     tmux_.start(o);

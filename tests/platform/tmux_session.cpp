@@ -159,16 +159,7 @@ void Session::start_watched(const Options& o) {
 }
 
 std::string Session::how_it_ended(double seconds) {
-    std::string s;
-    wait_for(
-        [&] {
-            s = read_file(scratch("ended"));
-            return !s.empty() && s.back() == '\n';
-        },
-        seconds);
-    if (s.empty() || s.back() != '\n') return "";
-    s.pop_back();
-    return s;
+    return wait_for_line(scratch("ended"), seconds);
 }
 
 void Session::send_keys(const std::string& keys) {
@@ -218,16 +209,22 @@ bool Session::wait_for_text(const std::string& text, double seconds) {
 }
 
 std::string Session::wait_for_exit(double seconds) {
-    std::string noted;
+    return wait_for_line(scratch("status"), seconds);
+}
+
+// A line a shell writes to a file, once it is there whole.
+std::string Session::wait_for_line(const std::string& path, double seconds) {
+    std::string s;
+    const auto whole = [&] { return !s.empty() && s.back() == '\n'; };
     wait_for(
         [&] {
-            noted = read_file(scratch("status"));
-            return !noted.empty() && noted.back() == '\n';
+            s = read_file(path);
+            return whole();
         },
         seconds);
-    if (noted.empty() || noted.back() != '\n') return "";
-    noted.pop_back();
-    return noted;
+    if (!whole()) return "";
+    s.pop_back();
+    return s;
 }
 
 std::string Session::release() {

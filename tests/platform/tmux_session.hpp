@@ -113,6 +113,7 @@ class Session {
   private:
     std::string env_prefix(const Options& o) const;
     std::string game_script(const Options& o) const;
+    std::string wait_for_line(const std::string& path, double seconds);
     void new_session(const Options& o, const std::string& command);
 
     std::string socket_;
