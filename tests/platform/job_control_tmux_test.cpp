@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
-#include <sstream>
 #include <string>
 
 #include "platform/tmux_session.hpp"
@@ -37,11 +36,8 @@ class ShellJob : public testing::Test {
     // The game sleeps waiting for nothing but a signal: it has seen that it
     // is in the background.
     bool waits_in_background() {
-        std::istringstream in(read_file("/proc/" + std::to_string(tmux_.game_pid()) + "/syscall"));
-        long number = -1;
-        std::string fds, nfds;
-        in >> number >> fds >> nfds;
-        return number == SYS_ppoll && nfds == "0x0";
+        const auto c = in_call(tmux_.game_pid());
+        return c && c->number == SYS_ppoll && c->arg2 == "0x0";
     }
     // Back in the foreground: the title again on the game's own screen, and
     // a key taken as it is pressed, without Enter.
@@ -84,6 +80,8 @@ TEST_F(ShellJob, ContinuedInTheBackgroundItWaitsForFg) {
     for (const Case c : {Case{"Ctrl-Z, bg", false}, Case{"kill -STOP, kill -CONT", true}}) {
         SCOPED_TRACE(c.name);
         start_game();
+        if (!in_call(tmux_.game_pid()))
+            GTEST_SKIP() << "/proc does not show the game's system calls here";
         if (c.from_outside) {
             ASSERT_EQ(kill(tmux_.game_pid(), SIGSTOP), 0);
             ASSERT_TRUE(tmux_.wait_for_text("Stopped")) << tmux_.screen();

@@ -63,6 +63,16 @@ std::string read_file(const std::string& path) {
     return s;
 }
 
+std::optional<InCall> in_call(pid_t pid) {
+    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string first;
+    if (!(in >> first)) return std::nullopt;
+    InCall c;
+    if (first != "running") c.number = std::stol(first);
+    in >> c.arg1 >> c.arg2;
+    return c;
+}
+
 bool Session::available() {
     return !run("command -v tmux").empty();
 }

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ class Session {
     std::string dir_;
     std::string config_;
 };
+
+// The system call a process is in, with its first two arguments as /proc
+// shows them ("0x0"); number -1 while it runs. Nothing when /proc does not
+// say (the process is gone, or may not be looked at here).
+struct InCall {
+    long number = -1;
+    std::string arg1, arg2;
+};
+std::optional<InCall> in_call(pid_t pid);
 
 // Runs a command with /bin/sh; its standard output.
 std::string run(const std::string& command);
