@@ -86,6 +86,17 @@ TEST(EndedBySignal, IsTheSignalItselfNotAnExitCode) {
     }
 }
 
+// The terminal hangs up (its window is closed): the game ends as a hang-up,
+// not as a game whose input ran out.
+TEST(EndedBySignal, AClosedTerminalIsAHangUp) {
+    if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    Session tmux;
+    tmux.start_watched();
+    ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+    tmux.tmux("kill-pane -t main");
+    EXPECT_EQ(tmux.how_it_ended(), "signal " + std::to_string(SIGHUP));
+}
+
 // A crash: the terminal given back, and what was printed on standard error
 // while the game was on the screen arrives after it, on the terminal's
 // ordinary screen. The dynamic linker's trace of its lazy bindings is such

@@ -156,12 +156,17 @@ void Session::start_shell(const Options& o) {
     new_session(o, "exec " + env + " bash --norc --noprofile -i");
 }
 
-// perl (always there: Debian's perl-base is essential) runs the game and
-// writes down its wait status; like any system(), it ignores Ctrl-C and the
-// quit key meanwhile, which go to the game. It keeps the pane for a minute.
+// perl (always there: Debian's perl-base is essential) starts the game and
+// writes down its wait status. Like a shell waiting for a command, it ignores
+// Ctrl-C and the quit key meanwhile, which go to the game; like a login shell
+// it passes a hang-up of the terminal on to the game, and it outlives it, to
+// tell how the game took it. It keeps the pane for a minute.
 void Session::start_watched(const Options& o) {
     const std::string watcher =
-        "my $out = shift; system { $ARGV[0] } @ARGV; my $w = $?; open(my $f, '>', $out); "
+        "my $out = shift; my $pid = fork; if ($pid == 0) { exec { $ARGV[0] } @ARGV; exit 127 } "
+        "$SIG{INT} = $SIG{QUIT} = 'IGNORE'; $SIG{HUP} = sub { kill 'HUP', $pid }; "
+        "while (waitpid($pid, 0) != $pid) {} my $w = $?; "
+        "open(my $f, '>', $out); "
         "print $f (($w & 127) ? 'signal ' . ($w & 127) : 'exit ' . ($w >> 8)), \"\\n\"; "
         "close $f; sleep 60";
     new_session(o, "exec perl -e " + shell_quote(watcher) + " " + shell_quote(scratch("ended")) +
