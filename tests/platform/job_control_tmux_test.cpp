@@ -109,4 +109,18 @@ TEST_F(ShellJob, ContinuedInTheBackgroundItWaitsForFg) {
     }
 }
 
+// Started in the background, the game stops as soon as it would set the
+// terminal's modes, before it has drawn anything, and `fg` starts it properly.
+TEST_F(ShellJob, StartedInTheBackgroundItStartsAtFg) {
+    type(tmux_.game_command() + " &");
+    ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
+    const std::string stat = "/proc/" + std::to_string(tmux_.game_pid()) + "/stat";
+    ASSERT_TRUE(tmux_.wait_for([&] { return read_file(stat).find(") T ") != std::string::npos; }));
+    EXPECT_FALSE(tmux_.alternate_on());
+    EXPECT_EQ(tmux_.screen().find(title), std::string::npos) << tmux_.screen();
+    type("fg");
+    expect_game_back();
+    expect_interrupted();
+}
+
 }  // namespace
