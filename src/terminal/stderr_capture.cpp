@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,10 +35,17 @@ void give_back() {
     const int file = captured_fd.load();
     const int real = real_stderr.load();
     dup2(real, STDERR_FILENO);
+    // What was captured up to now, and no more: whatever comes meanwhile
+    // goes straight to the real standard error.
+    struct stat st {};
+    const off_t size = fstat(file, &st) == 0 ? st.st_size : 0;
     char buf[4096];
     off_t at = 0;
-    for (;;) {
-        const ssize_t n = pread(file, buf, sizeof buf, at);
+    while (at < size) {
+        const std::size_t want = size - at < static_cast<off_t>(sizeof buf)
+                                     ? static_cast<std::size_t>(size - at)
+                                     : sizeof buf;
+        const ssize_t n = pread(file, buf, want, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         // A terminal that does not take it in time does not keep the

@@ -8,7 +8,6 @@
 #include <sys/syscall.h>
 
 #include <csignal>
-#include <sstream>
 #include <string>
 
 #include "platform/tmux_session.hpp"
@@ -18,20 +17,6 @@ namespace {
 using namespace dormak::tmux;
 
 const char* const title = "D O R M A K";
-
-// The system call the process is in ("" when it runs, or is gone), and its
-// first two arguments, as /proc shows them.
-struct InCall {
-    long number = -1;
-    std::string arg1, arg2;
-};
-InCall in_call(pid_t pid) {
-    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
-    InCall c;
-    if (!(in >> c.number)) c.number = -1;
-    in >> c.arg1 >> c.arg2;
-    return c;
-}
 
 struct Ender {
     int sig;
@@ -101,6 +86,17 @@ TEST(EndedBySignal, IsTheSignalItselfNotAnExitCode) {
     }
 }
 
+// The terminal hangs up (its window is closed): the game ends as a hang-up,
+// not as a game whose input ran out.
+TEST(EndedBySignal, AClosedTerminalIsAHangUp) {
+    if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    Session tmux;
+    tmux.start_watched();
+    ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+    tmux.tmux("kill-pane -t main");
+    EXPECT_EQ(tmux.how_it_ended(), "signal " + std::to_string(SIGHUP));
+}
+
 // A crash: the terminal given back, and what was printed on standard error
 // while the game was on the screen arrives after it, on the terminal's
 // ordinary screen. The dynamic linker's trace of its lazy bindings is such
@@ -117,8 +113,9 @@ TEST(Crash, GivesTheTerminalBackAndThenWhatWasPrintedOnStandardError) {
         ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
         ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
         const pid_t pid = tmux.game_pid();
+        if (!in_call(pid)) GTEST_SKIP() << "/proc does not show the game's system calls here";
         // Waiting for a key, ppoll bound.
-        ASSERT_TRUE(tmux.wait_for([&] { return in_call(pid).number == SYS_ppoll; }));
+        ASSERT_TRUE(tmux.wait_for([&] { return in_call(pid)->number == SYS_ppoll; }));
         EXPECT_EQ(tmux.screen().find("binding file"), std::string::npos)
             << "a library's output on the game's screen";
         ASSERT_EQ(kill(pid, sig), 0);
@@ -151,11 +148,13 @@ TEST(StuckTerminal, SigtermEndsTheGameWhileItsWriteWaits) {
         pid_t server;
         ~Continue() { kill(server, SIGCONT); }
     } go_on{server};
+    if (!in_call(pid)) GTEST_SKIP() << "/proc does not show the game's system calls here";
     ASSERT_EQ(kill(server, SIGSTOP), 0);
     // Every resize draws the whole screen again, until the terminal's buffer
     // is full and the game's write waits.
     ASSERT_TRUE(tmux.wait_for([&] {
-        if (in_call(pid).number == SYS_write) return true;
+        const auto c = in_call(pid);
+        if (c && c->number == SYS_write) return true;
         kill(pid, SIGWINCH);
         return false;
     })) << "the game's output never filled the terminal";

@@ -63,6 +63,16 @@ std::string read_file(const std::string& path) {
     return s;
 }
 
+std::optional<InCall> in_call(pid_t pid) {
+    std::istringstream in(read_file("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string first;
+    if (!(in >> first)) return std::nullopt;
+    InCall c;
+    if (first != "running") c.number = std::stol(first);
+    in >> c.arg1 >> c.arg2;
+    return c;
+}
+
 bool Session::available() {
     return !run("command -v tmux").empty();
 }
@@ -100,8 +110,13 @@ std::string Session::env_prefix(const Options& o) const {
 }
 
 void Session::new_session(const Options& o, const std::string& command) {
-    tmux("new-session -d -s main -x " + std::to_string(o.cols) + " -y " + std::to_string(o.rows) +
-         " " + shell_quote(command));
+    std::string args = "new-session -d -s main -x " + std::to_string(o.cols) + " -y " +
+                       std::to_string(o.rows) + " " + shell_quote(command);
+    // In the same command queue, so nothing the pane writes is missed.
+    if (!o.record.empty())
+        args.append(" \\; pipe-pane -o -t main ")
+            .append(shell_quote("cat >> " + shell_quote(o.record)));
+    tmux(args);
 }
 
 std::string Session::game_script(const Options& o) const {
@@ -141,12 +156,17 @@ void Session::start_shell(const Options& o) {
     new_session(o, "exec " + env + " bash --norc --noprofile -i");
 }
 
-// perl (always there: Debian's perl-base is essential) runs the game and
-// writes down its wait status; like any system(), it ignores Ctrl-C and the
-// quit key meanwhile, which go to the game. It keeps the pane for a minute.
+// perl (always there: Debian's perl-base is essential) starts the game and
+// writes down its wait status. Like a shell waiting for a command, it ignores
+// Ctrl-C and the quit key meanwhile, which go to the game; like a login shell
+// it passes a hang-up of the terminal on to the game, and it outlives it, to
+// tell how the game took it. It keeps the pane for a minute.
 void Session::start_watched(const Options& o) {
     const std::string watcher =
-        "my $out = shift; system { $ARGV[0] } @ARGV; my $w = $?; open(my $f, '>', $out); "
+        "my $out = shift; my $pid = fork; if ($pid == 0) { exec { $ARGV[0] } @ARGV; exit 127 } "
+        "$SIG{INT} = $SIG{QUIT} = 'IGNORE'; $SIG{HUP} = sub { kill 'HUP', $pid }; "
+        "while (waitpid($pid, 0) != $pid) {} my $w = $?; "
+        "open(my $f, '>', $out); "
         "print $f (($w & 127) ? 'signal ' . ($w & 127) : 'exit ' . ($w >> 8)), \"\\n\"; "
         "close $f; sleep 60";
     new_session(o, "exec perl -e " + shell_quote(watcher) + " " + shell_quote(scratch("ended")) +
@@ -154,16 +174,7 @@ void Session::start_watched(const Options& o) {
 }
 
 std::string Session::how_it_ended(double seconds) {
-    std::string s;
-    wait_for(
-        [&] {
-            s = read_file(scratch("ended"));
-            return !s.empty() && s.back() == '\n';
-        },
-        seconds);
-    if (s.empty() || s.back() != '\n') return "";
-    s.pop_back();
-    return s;
+    return wait_for_line(scratch("ended"), seconds);
 }
 
 void Session::send_keys(const std::string& keys) {
@@ -180,10 +191,6 @@ std::string Session::screen() {
 
 std::string Session::history() {
     return tmux("capture-pane -p -J -S - -t main");
-}
-
-void Session::record_output(const std::string& path) {
-    tmux("pipe-pane -o -t main " + shell_quote("cat >> " + shell_quote(path)));
 }
 
 std::string Session::coloured_screen() {
@@ -217,16 +224,22 @@ bool Session::wait_for_text(const std::string& text, double seconds) {
 }
 
 std::string Session::wait_for_exit(double seconds) {
-    std::string noted;
+    return wait_for_line(scratch("status"), seconds);
+}
+
+// A line a shell writes to a file, once it is there whole.
+std::string Session::wait_for_line(const std::string& path, double seconds) {
+    std::string s;
+    const auto whole = [&] { return !s.empty() && s.back() == '\n'; };
     wait_for(
         [&] {
-            noted = read_file(scratch("status"));
-            return !noted.empty() && noted.back() == '\n';
+            s = read_file(path);
+            return whole();
         },
         seconds);
-    if (noted.empty() || noted.back() != '\n') return "";
-    noted.pop_back();
-    return noted;
+    if (!whole()) return "";
+    s.pop_back();
+    return s;
 }
 
 std::string Session::release() {

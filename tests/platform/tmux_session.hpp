@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct Options {
     std::string before;
     // Shell redirections of the game's command (for example "2>&-").
     std::string redirect;
+    // When set, every byte the pane's programs send to the terminal is
+    // appended to this file, from the start.
+    std::string record;
 };
 
 class Session {
@@ -79,9 +83,6 @@ class Session {
     // After start_watched(): "exit N" or "signal N" once the game has ended,
     // "" when it did not end in time.
     std::string how_it_ended(double seconds = 30);
-    // From now on every byte the game sends to the terminal is appended to
-    // the file.
-    void record_output(const std::string& path);
     // The process id of the game (0 until it has started).
     pid_t game_pid();
 
@@ -113,12 +114,22 @@ class Session {
   private:
     std::string env_prefix(const Options& o) const;
     std::string game_script(const Options& o) const;
+    std::string wait_for_line(const std::string& path, double seconds);
     void new_session(const Options& o, const std::string& command);
 
     std::string socket_;
     std::string dir_;
     std::string config_;
 };
+
+// The system call a process is in, with its first two arguments as /proc
+// shows them ("0x0"); number -1 while it runs. Nothing when /proc does not
+// say (the process is gone, or may not be looked at here).
+struct InCall {
+    long number = -1;
+    std::string arg1, arg2;
+};
+std::optional<InCall> in_call(pid_t pid);
 
 // Runs a command with /bin/sh; its standard output.
 std::string run(const std::string& command);

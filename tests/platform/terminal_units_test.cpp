@@ -1,0 +1,199 @@
+// The small units of the terminal machine on their own: the sleep, the
+// clock, the capture of standard error and the write that gives up.
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "terminal/bounded_write.hpp"
+#include "terminal/real_clock.hpp"
+#include "terminal/sleeper.hpp"
+#include "terminal/stderr_capture.hpp"
+
+namespace {
+
+using namespace dormak;
+
+// ---- the sleep ----
+
+// What the sleeper asked of ppoll, call by call; the stand-in fails every
+// call that watches a descriptor, as a ppoll that keeps failing does.
+struct PollCall {
+    nfds_t nfds;
+    std::int64_t timeout_ns;  // -1: none
+    const sigset_t* mask;
+};
+std::vector<PollCall> calls;
+int failing_poll(pollfd*, nfds_t nfds, const timespec* t, const sigset_t* mask) {
+    calls.push_back({nfds, t ? t->tv_sec * 1'000'000'000LL + t->tv_nsec : -1, mask});
+    if (nfds == 0) return 0;
+    errno = EINVAL;
+    return -1;
+}
+
+// A failing wait for a key is not taken for a timeout at once, over and
+// over (a busy loop): the sleeper waits for signals alone for a while.
+TEST(Sleeper, AWaitThatKeepsFailingStillSleeps) {
+    const Sleeper s(failing_poll);
+    sigset_t mask;
+    sigemptyset(&mask);
+    struct Case {
+        std::int64_t timeout_ns;
+        std::int64_t slept_ns;
+    };
+    for (const Case c : {Case{-1, Sleeper::retry_ns}, Case{5'000'000, 5'000'000},
+                         Case{Sleeper::retry_ns * 3, Sleeper::retry_ns}}) {
+        calls.clear();
+        EXPECT_EQ(s.wait(0, c.timeout_ns, &mask), Wake::Timeout);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].nfds, 1u);
+        EXPECT_EQ(calls[0].timeout_ns, c.timeout_ns);
+        EXPECT_EQ(calls[1].nfds, 0u);
+        EXPECT_EQ(calls[1].timeout_ns, c.slept_ns) << "timeout " << c.timeout_ns;
+        // Signals still come while it sleeps.
+        EXPECT_EQ(calls[1].mask, &mask);
+    }
+}
+
+// ---- the clock ----
+
+std::int64_t fake_ns = 0;
+std::int64_t fake_clock() {
+    return fake_ns;
+}
+
+std::int64_t hundredths(const ClockReading& r) {
+    return ((r.hour * 60LL + r.minute) * 60 + r.second) * 100 + r.hundredths;
+}
+
+// Held, the clock stands still; released, it goes on from where it stood,
+// so a pause neither ends nor shortens while the game is stopped. Holds nest.
+TEST(RealClock, StandsStillWhileHeld) {
+    fake_ns = 1'000'000'000;
+    RealClock clock(fake_clock);
+    const std::int64_t start = hundredths(clock.now());
+    fake_ns += 250'000'000;
+    EXPECT_EQ(hundredths(clock.now()) - start, 25);
+    clock.hold();
+    clock.hold();
+    fake_ns += 60'000'000'000;
+    EXPECT_EQ(hundredths(clock.now()) - start, 25);
+    clock.release();
+    fake_ns += 60'000'000'000;
+    EXPECT_EQ(hundredths(clock.now()) - start, 25) << "one hold is still in force";
+    clock.release();
+    fake_ns += 10'000'000;
+    EXPECT_EQ(hundredths(clock.now()) - start, 26);
+    clock.release();  // one too many changes nothing
+    EXPECT_EQ(hundredths(clock.now()) - start, 26);
+}
+
+// ---- standard error ----
+
+// Standard error of this test process, pointed at a pipe for the length of
+// a test, so that what reaches "the real standard error" can be read.
+class StderrToPipe {
+  public:
+    StderrToPipe() {
+        EXPECT_EQ(pipe2(fds_, O_NONBLOCK | O_CLOEXEC), 0);
+        saved_ = dup(STDERR_FILENO);
+        dup2(fds_[1], STDERR_FILENO);
+    }
+    ~StderrToPipe() {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    std::string take() {
+        std::string s;
+        char buf[256];
+        ssize_t n;
+        while ((n = read(fds_[0], buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
+        return s;
+    }
+
+  private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+void say(const char* s) {
+    ASSERT_EQ(write(STDERR_FILENO, s, std::strlen(s)), static_cast<ssize_t>(std::strlen(s)));
+}
+
+// While the game runs nothing reaches the real standard error; afterwards
+// all of it does, in order, whether the capture ends as usual or on the way
+// out of a signal handler; after that, standard error is the real one.
+TEST(StderrCapture, KeepsEverythingUntilItIsGivenBack) {
+    for (const bool emergency : {false, true}) {
+        StderrToPipe err;
+        {
+            StderrCapture capture;
+            ASSERT_TRUE(capture.active());
+            say("ALSA lib: no card\n");
+            std::fputs("Assertion failed\n", stderr);
+            EXPECT_EQ(err.take(), "");
+            if (emergency) {
+                StderrCapture::emergency_release();
+            } else {
+                capture.release();
+            }
+            say("then straight\n");
+        }
+        EXPECT_EQ(err.take(), "ALSA lib: no card\nAssertion failed\nthen straight\n")
+            << (emergency ? "in a handler" : "as usual");
+    }
+}
+
+// Without a descriptor to spare, nothing is captured and standard error is
+// left as it was (the game then starts no sound).
+TEST(StderrCapture, WithoutDescriptorsLeavesStandardErrorAlone) {
+    StderrToPipe err;
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
+    rlimit none = was;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    bool active = true;
+    {
+        StderrCapture capture;
+        active = capture.active();
+        say("straight\n");
+    }
+    setrlimit(RLIMIT_NOFILE, &was);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(err.take(), "straight\n");
+}
+
+// ---- the write that gives up ----
+
+TEST(WriteWithin, GivesUpOnADescriptorThatTakesNothingAndLeavesItBlocking) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // Fill the pipe.
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::string chunk(4096, 'x');
+    while (write(fds[1], chunk.data(), chunk.size()) > 0) {
+    }
+    fcntl(fds[1], F_SETFL, 0);
+    EXPECT_FALSE(write_within(fds[1], "\x1b[m", 3, 0));
+    EXPECT_EQ(fcntl(fds[1], F_GETFL) & O_NONBLOCK, 0);
+    // Drained, it takes everything.
+    char buf[4096];
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (read(fds[0], buf, sizeof buf) > 0) {
+    }
+    EXPECT_TRUE(write_within(fds[1], "\x1b[m", 3, 0));
+    EXPECT_EQ(read(fds[0], buf, sizeof buf), 3);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+}  // namespace
