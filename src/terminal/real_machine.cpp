@@ -82,7 +82,9 @@ void RealMachine::release() {
 }
 
 void RealMachine::sleep(std::int64_t timeout_ns) {
-    input_.expire(monotonic_ns());
+    // An Esc whose wait has run out is taken as Esc only after a look at what
+    // has come meanwhile (a wait of 0), so the rest of a sequence that sat
+    // unread while the game was busy still joins it.
     const std::int64_t left = input_.wait_left_ns(monotonic_ns());
     if (left >= 0 && (timeout_ns < 0 || left < timeout_ns)) timeout_ns = left;
     const Wake w = sleeper_.wait(STDIN_FILENO, timeout_ns, signals_.sleep_mask());
