@@ -193,9 +193,26 @@ TEST(Engine, WrongKeysAreEverythingButTheNodesDigits) {
     for (const std::string& key : {"3"s, "0"s, "9"s, "x"s, "A"s, "\0H"s, "\r"s}) {
         const auto w = walk("2" + key, 1);
         EXPECT_EQ(w.at, "tracked") << int(key[0]);
-        // A key without a character is two wrong keys: its 0 and its scan code.
-        EXPECT_EQ(w.g->wrong_key_count, static_cast<int>(key.size())) << int(key[0]);
+        // A key without a character is one wrong key: its 0 brings the
+        // warning, and its scan code, waiting, passes the warning's footer.
+        EXPECT_EQ(w.g->wrong_key_count, 1) << int(key[0]);
+        EXPECT_EQ(w.g->last_key, key.size() == 2 ? 'H' : ' ') << int(key[0]);
+        EXPECT_EQ(w.m->keys_left(), 0u);
     }
+}
+
+TEST(Engine, ACursorKeyAfterAWarningAnswersTheForgivenessScreenItself) {
+    using namespace std::string_literals;
+    // Warned by "x"; the cursor key's 0 brings the forgiveness screen, and
+    // its scan code is the answer there: no "1", so the game ends.
+    const auto w = walk("2x\0H"s, 1);
+    EXPECT_EQ(w.exit_code, 0);
+    EXPECT_EQ(w.g->pardon_count, 0);
+    std::vector<Read> reads;
+    for (const auto& s : w.m->stops()) reads.push_back(s.why);
+    EXPECT_EQ(reads, (std::vector<Read>{Read::Choice, Read::Choice, Read::Footer, Read::Choice,
+                                        Read::Forgiveness}));
+    EXPECT_EQ(w.m->keys_read(), "2x \0H"s);
 }
 
 TEST(Engine, ReEntryShowsTheWholeSceneAgain) {

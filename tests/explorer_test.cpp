@@ -1,6 +1,7 @@
 // The explorer: from the start of the game, reach every state the game can be
 // in (node, tried flags, inner flags, the cat, the narrator's patience, help
-// mode) by trying every option key and one wrong key, and check at every step
+// mode) by trying every option key and two wrong keys (a letter, and a cursor
+// key, whose scan code is read by whatever comes next), and check at every step
 // what must hold everywhere. Every node and every scene routine of the story
 // must be reached. With DORMAK_SCREENS set, every distinct screen seen is
 // written to that file for proofreading.
@@ -19,8 +20,8 @@ namespace dormak {
 namespace {
 
 struct Frontier {
-    std::string key;            // the state, as a string
-    std::vector<char> answers;  // the keys to try there
+    std::string key;                   // the state, as a string
+    std::vector<std::string> answers;  // the keys to try there
 };
 
 // Where a run stopped, once its script was used up.
@@ -36,24 +37,32 @@ Frontier frontier(const Game& g, Read why) {
     };
     switch (why) {
         case Read::Title:
-            return {"title", {'A', 'B', 'C'}};
+            return {"title", {"A", "B", "C"}};
         case Read::Help:
             return {std::string("help ") + g.node->name + " " + std::to_string(g.option) + " " +
                         flags(),
-                    {'A', 'B'}};
+                    {"A", "B"}};
         case Read::Forgiveness:
-            return {std::string("forgive ") + g.node->name + " " + flags(), {'1', '2'}};
+            return {std::string("forgive ") + g.node->name + " " + flags(), {"1", "2"}};
         case Read::Choice: {
-            std::vector<char> keys;
+            std::vector<std::string> keys;
             for (int i = 0; i < static_cast<int>(g.node->options.size()); ++i)
-                keys.push_back(char('1' + i));
-            keys.push_back('x');  // one wrong key
+                keys.push_back(std::string(1, char('1' + i)));
+            keys.push_back("x");
+            keys.push_back(std::string("\0H", 2));  // the up arrow
             return {std::string("node ") + g.node->name + " " + flags(), keys};
         }
         case Read::Footer:
             break;
     }
     return {};
+}
+
+// A script as a test's string literal would write it.
+std::string shown(const std::string& script) {
+    std::string out;
+    for (const char k : script) out += k == '\0' ? std::string("\\0") : std::string(1, k);
+    return out;
 }
 
 struct Report {
@@ -102,7 +111,7 @@ Report explore() {
             if (why == Read::Footer) return;
             const Frontier f = frontier(g, why);
             if (!r.states.insert(f.key).second) return;
-            for (const char k : f.answers) queue.push_back(script + k);
+            for (const auto& k : f.answers) queue.push_back(script + k);
         };
         try {
             const int code = run_game(g);
@@ -115,7 +124,8 @@ Report explore() {
             r.endings.insert(ending);
         } catch (const sim::OutOfKeys&) {
         }
-        for (const auto& f : inv.faults()) r.faults.push_back(f + " after keys \"" + script + "\"");
+        for (const auto& f : inv.faults())
+            r.faults.push_back(f + " after keys \"" + shown(script) + "\"");
         if (r.faults.size() > 20) break;
     }
     return r;
