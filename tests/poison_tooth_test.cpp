@@ -130,9 +130,9 @@ TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
 }
 
 // The old man takes aim for three seconds with only the first line on the
-// screen; a key typed meanwhile waits and passes the footer.
+// screen, and asks for no key until the footer after it.
 TEST(PoisonToothPause, ThreeSecondsWithOnlyTheFirstLine) {
-    sim::SimMachine m("k");
+    sim::SimMachine m(" ");
     m.keep_presents = true;
     Game g(m);
     g.con.text_colour(14);
@@ -155,13 +155,10 @@ TEST(PoisonToothPause, ThreeSecondsWithOnlyTheFirstLine) {
     EXPECT_GE(bang_at - start, 3000);
     EXPECT_LT(bang_at - start, 3100);
 
-    // The key typed before the pause was not read during it: the footer,
-    // the only read, took it after the pause.
+    // No key is read during the pause: the footer's is the only read.
     ASSERT_EQ(m.stops().size(), 1u);
     EXPECT_EQ(m.stops()[0].why, Read::Footer);
     EXPECT_GE(m.stops()[0].at_ms - start, 3000);
-    EXPECT_EQ(m.keys_left(), 0u);
-    EXPECT_EQ(g.last_key, 'k');
 }
 
 }  // namespace

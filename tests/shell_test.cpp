@@ -76,23 +76,46 @@ TEST(TitleMenu, TheFramedTitleScreenRowByRow) {
     expect_all_colours(s, 14, 1);
 }
 
-struct MenuCase {
-    std::string keys;
-    int help_mode;
-    char echo;
-};
-
-TEST(TitleMenu, AnswersInEitherCaseWithTheUpperCaseEcho) {
-    const MenuCase cases[] = {{"b", 0, 'B'}, {"B", 0, 'B'}, {"c", 1, 'C'}, {"C", 1, 'C'}};
+TEST(TitleMenu, EveryAnswerInEitherCaseIsEchoedInUpperCase) {
+    const struct {
+        char key;
+        char echo;
+        int help_mode;  // -1: the foreword, then the menu again
+    } cases[] = {{'a', 'A', -1}, {'A', 'A', -1}, {'b', 'B', 0},
+                 {'B', 'B', 0},  {'c', 'C', 1},  {'C', 'C', 1}};
     for (const auto& c : cases) {
-        const auto p = play(c.keys);
-        EXPECT_EQ(p.g->help_mode, c.help_mode) << c.keys;
-        // The screen after the menu is the story's; the echo stood 300 ms.
-        const auto& stops = p.m->stops();
-        ASSERT_GE(stops.size(), 2u);
-        EXPECT_EQ(p.scenes().at(0), "scene_rainy_street") << c.keys;
-        EXPECT_EQ(stops[0].why, Read::Title);
-        EXPECT_EQ(stops[1].why, Read::Footer);
+        SCOPED_TRACE(c.key);
+        sim::SimMachine m(std::string{c.key, ' '});
+        m.keep_presents = true;
+        Game g(m);
+        g.help_mode = 7;
+        g.con.text_colour(14);
+        g.con.background(1);
+        bool returned = true;
+        try {
+            title_menu(g);
+        } catch (const sim::OutOfKeys&) {
+            returned = false;  // back at the menu after the foreword
+        }
+        EXPECT_EQ(g.last_key, c.help_mode < 0 ? ' ' : c.key);
+        EXPECT_EQ(returned, c.help_mode >= 0);
+        EXPECT_EQ(g.help_mode, c.help_mode < 0 ? 7 : c.help_mode);
+        // Behind the prompt the upper-case letter, after the echo's beep, for
+        // 300 ms; the rest of the title screen as it was.
+        const Screen& title = m.stops().at(0).screen;
+        const auto echo = std::find_if(m.presents.begin(), m.presents.end(),
+                                       [](const auto& p) { return p.screen.at(38, 22).ch != ' '; });
+        ASSERT_NE(echo, m.presents.end());
+        EXPECT_EQ(echo->at_ms, 10);
+        EXPECT_EQ(echo->screen.at(38, 22).ch, c.echo);
+        Screen without = echo->screen;
+        without.move_to(38, 22);
+        without.put(' ');
+        EXPECT_EQ(without.text(), title.text());
+        const auto next = std::find_if(echo, m.presents.end(), [&](const auto& p) {
+            return p.screen.text() != echo->screen.text();
+        });
+        EXPECT_EQ(next == m.presents.end() ? m.time_ms() : next->at_ms, 310);
     }
 }
 
