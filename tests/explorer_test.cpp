@@ -6,7 +6,9 @@
 // must be reached. With DORMAK_SCREENS set, every distinct screen seen is
 // written to that file for proofreading.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -158,9 +160,17 @@ TEST(Explorer, EveryReachableStateKeepsTheRules) {
               << " runs\n";
 
     if (const char* path = std::getenv("DORMAK_SCREENS")) {
-        std::ofstream out(path);
-        for (const auto& [scene, text] : r.screens)
-            out << "==== " << (scene.empty() ? "(title)" : scene) << " ====\n" << text << "\n\n";
+        // Written whole beside the file, then put in its place: a reader, or
+        // another run writing the same file, never sees half of it.
+        const std::string part = std::string(path) + "." + std::to_string(getpid()) + ".part";
+        {
+            std::ofstream out(part);
+            for (const auto& [scene, text] : r.screens)
+                out << "==== " << (scene.empty() ? "(title)" : scene) << " ====\n"
+                    << text << "\n\n";
+            ASSERT_TRUE(out.flush()) << "cannot write " << part;
+        }
+        ASSERT_EQ(std::rename(part.c_str(), path), 0) << "cannot write " << path;
         std::cout << "explorer: " << r.screens.size() << " distinct screens written to " << path
                   << "\n";
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "sim/game_helpers.hpp"
+#include "sim/scratch_dir.hpp"
 
 namespace dormak {
 namespace {
@@ -96,7 +97,8 @@ std::set<std::string> allowlist() {
 TEST(Spelling, EveryWordOnEveryScreenIsSlovak) {
     const Words words = every_word();
     ASSERT_GT(words.size(), 100u);
-    const fs::path list = fs::path(DORMAK_BINARY_DIR) / "spelling_words.txt";
+    const sim::ScratchDir scratch("spelling");
+    const fs::path list = scratch / "words.txt";
     {
         std::ofstream out(list);
         for (const auto& [w, where] : words) out << w << '\n';
