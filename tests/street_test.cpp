@@ -58,7 +58,8 @@ const Layout layouts[] = {
      scene_rainy_street,
      false,
      {{3, 5, 7, 9, 11, 13, 16, 18}, {3, 5, 7, 9}, {3}},
-     {{1, 3, 65}, {1, 5, 49}, {1, 7, 43}, {1, 9, 34}}},
+     // The glasses line is 49 characters, its last a space.
+     {{1, 3, 65}, {1, 5, 48}, {1, 7, 43}, {1, 9, 34}}},
     {"street_choice",
      scene_street_choice,
      true,

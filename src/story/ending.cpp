@@ -125,7 +125,7 @@ void scene_asks_why(Game& g) {
     g.con.line("   Radšej choď domov, tu nemáš čo hľadať.");
     g.con.new_line();
     g.con.line(
-        Wide("   Možno si vo svojom vnútri dobrý človek, ale to sa už teraz nikdy nedozviem..."));
+        Wide("   Možno si vo svojom vnútri aj dobrý človek, ale to sa ja už nikdy nedozviem..."));
     g.con.new_lines(2);
     g.con.line("   Ahoj !!!");
     g.con.page_pause();
@@ -157,7 +157,7 @@ void scene_villa_attack(Game& g) {
     g.con.new_line();
     g.con.line("   Vidíš tamten dom ?");
     g.con.new_line();
-    g.con.line("   Nie mňa, myslím tú vilu napravo !");
+    g.con.line("   Nie na mňa, myslím tú vilu napravo !");
     g.con.new_line();
     g.con.line("   Ľudia, ktorí sa v nej schádzajú, kujú pikle, ako by našu krajinu");
     g.con.new_line();
@@ -296,7 +296,7 @@ void scene_won_anyway(Game& g) {
     g.con.new_line();
     g.con.line("   Nebol to žiadny veľký hrdinský čin, pretože sa porada už skončila");
     g.con.new_line();
-    g.con.line("   a začali oslavovať. Keď si vtrhol dnu, všetci už ležali opití");
+    g.con.line("   a sprisahanci začali oslavovať. Keď si vtrhol dnu, všetci už ležali opití");
     g.con.new_line();
     g.con.line("   na stoloch a pod stolmi.");
     g.con.new_line();
@@ -314,7 +314,7 @@ void scene_final(Game& g) {
     g.con.new_lines(3);
     g.con.line("   Keď si sa vrátil do súčasnosti, práve vyhlásili nový štát a celý národ");
     g.con.new_line();
-    g.con.line("   oslavuje tvoju odvahu, silu a rozhodnosť,");
+    g.con.line("   oslavoval tvoju odvahu, silu a rozhodnosť,");
     g.con.new_line();
     g.con.line("   pretože si ho zachránil pred skazou a ponížením.");
     g.con.new_lines(2);

@@ -167,7 +167,7 @@ void scene_guillotine(Game& g) {
 
     g.con.clear();
     g.con.new_lines(3);
-    g.con.line("   Lenže ty si menej inteligentný a neutekáš.");
+    g.con.line("   Lenže ty máš nižšie IQ a neutekáš.");
     g.con.new_lines(2);
     g.con.line("   Vytiahol som z vrecka pištoľ a ... Bum !!!");
     g.con.new_lines(2);

@@ -74,8 +74,7 @@ void scene_stegosaurus(Game& g) {
     g.con.new_line();
     g.con.line("   Niet divu, si hladný.");
     g.con.new_line();
-    g.con.line(
-        Wide("   Snívaš o dobrom bravčovom, či skôr dinosaurom mäse, a rozbehneš sa na živý"));
+    g.con.line(Wide("   Snívaš o dobrej bravčovine, či skôr dinosaurine, a rozbehneš sa na živý"));
     g.con.line("   kolos, ktorý nepoznáš.");
     g.con.page_pause();
 
@@ -253,7 +252,7 @@ void scene_lunch_lost(Game& g) {
     g.con.new_lines(2);
     g.con.line("   Smola, neuhádol si.");
     g.con.new_line();
-    g.con.line("   Ja ťa totiž domov pustím a práve to si neodpovedal.");
+    g.con.line("   Ja ťa totiž domov pustím, a ty si povedal, že nie.");
     g.con.new_lines(2);
     // A moment for it to sink in before he is chased off.
     g.con.wait_ms(3000);

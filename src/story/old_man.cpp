@@ -64,8 +64,8 @@ void scene_cigarette_errand(Game& g) {
     g.con.clear();
     g.con.new_lines(2);
     g.con.line(Wide("   Máš síce dobré spôsoby, ale v takejto situácii musia city ustúpiť."));
-    g.con.line(Wide("   Uvedomíš si to takmer príliš neskoro, ale naozaj len takmer:"));
-    g.con.line(Wide("   keď ťa starec poprosí, aby si mu skočil do obchodu po cigaretu,"));
+    g.con.line(Wide("   Uvedomíš si to takmer príliš neskoro, ale naozaj len takmer."));
+    g.con.line(Wide("   Keď ťa starec poprosí, aby si mu skočil do obchodu po cigaretu,"));
     g.con.line("   už to nevydržíš:");
     g.con.new_lines(2);
     g.con.line("      1. Ponúkneš starcovi nálepku s varovaním, že fajčenie škodí zdraviu.");

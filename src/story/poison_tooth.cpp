@@ -33,12 +33,12 @@ void scene_poison_tooth(Game& g) {
     g.con.new_line();
     g.con.line("   ktorej jeden koniec má pri ústach, a vyhráža sa, že po tebe vypľuje");
     g.con.new_line();
-    g.con.line("   svoj otrávený zub, ak mu nedáš niečo zajesť.");
+    g.con.line("   svoj otrávený zub, ak mu nedáš niečo pod zub.");
     g.con.page_pause();
 
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line("   Tak čo urobíš teraz, ty chytrák ?");
+    g.con.line("   Tak čo teraz urobíš, ty chytrák ?");
     g.con.new_lines(2);
     g.con.line("      1. Nič.");
     g.con.new_line();
@@ -79,7 +79,7 @@ void scene_shared_snack(Game& g) {
     g.con.new_line();
     g.con.line("   je už na teba priveľa:");
     g.con.new_line();
-    g.con.line("   starcovi tečú sliny, ako sa vzácny chlebík drobí a mizne v jeho");
+    g.con.line("   starcovi tečú sliny, zatiaľ čo sa vzácny chlebík drobí a mizne v jeho");
     g.con.new_line();
     g.con.line("   nenásytnom hltane.");
     g.con.new_line();

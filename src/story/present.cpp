@@ -41,7 +41,7 @@ void scene_present_to_present(Game& g) {
 
     g.con.clear();
     g.con.new_lines(4);
-    g.con.line("   Kam myslíš, že ťa poslal ?");
+    g.con.line("   Čo myslíš, kam ťa poslal ?");
     g.con.new_lines(2);
     g.con.line("      1. Do strašne, strašne ďalekej minulosti.");
     g.con.new_line();
@@ -193,7 +193,7 @@ void scene_starved_in_booth(Game& g) {
     g.con.new_line();
     g.con.line("   Pekná situácia, čo ?");
     g.con.new_line();
-    g.con.line("   Škoda, dvere sa ti vyraziť nepodarilo.");
+    g.con.line("   Škoda, dvere sa ti nepodarilo vyraziť.");
     g.con.new_line();
     g.con.line(Wide("   Umrel si od hladu s pohľadom upretým na výklad plný potravín a mäsových"));
     g.con.line("   výrobkov, pred ktorým si sa aj s búdkou objavil.");

@@ -26,7 +26,7 @@ void scene_rainy_street(Game& g) {
     c.new_lines(2);
     c.line("   Zľava kráča po chodníku chlap v klobúku a s tmavými okuliarmi,");
     c.new_line();
-    c.line("   ktoré mu odpočívajú na plochom boxerskom nose.");
+    c.line("   ktoré mu spočívajú na plochom boxerskom nose. ");
     c.new_line();
     c.line("   Má oblečenú koženú bundu a fajčí cigaru.");
     c.new_line();

@@ -206,7 +206,7 @@ void scene_execution(Game& g) {
         if (g.sound_step == 1) break;
         --g.sound_step;
     }
-    g.con.line("   Poprava je vykonaná, je po tebe.");
+    g.con.line("   Poprava bola vykonaná, je po tebe.");
     g.con.new_lines(2);
     g.con.line("   Ahoj !!!");
     g.con.page_pause();

@@ -22,7 +22,7 @@ void scene_creaking_door(Game& g) {
     g.con.new_line();
     g.con.line("         do všetkého, čo sa hýbe, aj do všetkého, čo sa nehýbe.");
     g.con.new_line();
-    g.con.line("      3. Hoci ťa to láka, zvíťazí v tebe zmysel pre odvahu a čestnosť,");
+    g.con.line("      3. Hoci ťa to láka, zvíťazí v tebe odvaha a zmysel pre čestnosť,");
     g.con.new_line();
     g.con.line("         a tak odložíš zbraň a ohlásiš sa.");
     g.con.choice_prompt();
@@ -53,7 +53,7 @@ void scene_burning_house(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line("   Veru, v akčnom filme by si bol fešný člen komanda !");
+    g.con.line("   Veru, v akčnom filme by si bol ukážkový člen komanda !");
     g.con.new_line();
     g.con.line("   Stojíš vo dverách a vnútri všetko horí.");
     g.con.new_line();
@@ -166,7 +166,7 @@ void scene_apple_grenade(Game& g) {
     begin_scene(g, __func__);
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line("   To si urobil zle, lebo to jablko bolo zamaskovaným granátom.");
+    g.con.line("   To si urobil zle, lebo to nebolo jablko, ale zamaskovaný granát.");
     g.con.new_line();
     g.con.line("   Keď si ho odtrhol, vybuchol.");
     g.con.new_line();
