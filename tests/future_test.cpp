@@ -18,30 +18,29 @@ const std::string to_future =
     "112211"
     "3";
 
-using sim::check_layout;
-using sim::Layout;
-
 TEST(FutureScenes, Layout) {
-    const Layout cases[] = {
+    const sim::SceneLayout cases[] = {
         {scene_future_street,
-         "scene_future_street",
-         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}}},
+         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}},
+         {8, 10, 12}},
         {scene_crushed_underfoot,
-         "scene_crushed_underfoot",
          {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 10, 13, 16, 24}},
-         {{2, 3, "   Áno."}, {2, 16, "   Ahoj !!!"}}},
+         {},
+         {{2, 3, "   Áno."}, sim::farewell(2, 16)}},
         {scene_intelligence_test,
-         "scene_intelligence_test",
          {{3, 5, 7, 10, 13, 15, 22}},
+         {13, 15},
          {{0, 10, "   Odpovedz :"}, {0, 15, "      2. Nie."}}},
-        {scene_chased_away, "scene_chased_away", {{3, 5, 7, 9, 12, 24}}},
+        {scene_chased_away, {{3, 5, 7, 9, 12, 24}}},
         {scene_guillotine,
-         "scene_guillotine",
          {{3, 24}, {3, 6, 9, 13, 15, 24}, {4, 7, 10, 13, 15, 24}},
-         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {scene_became_mouse, "scene_became_mouse", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+         {},
+         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
+         {},
+         {{1, 6, 6}}},
+        {scene_became_mouse, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
     };
-    for (const auto& c : cases) check_layout(c);
+    for (const auto& c : cases) sim::check_layout(c);
 }
 
 // The guillotine counts to three on the clock: the count line appears after

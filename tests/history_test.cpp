@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -26,102 +27,43 @@ const std::string ordinary = "B" + to_history;
 
 // ---------------------------------------------------------------- layout
 
-struct ScreenRows {
-    std::vector<int> rows;                             // every row with text on it
-    std::vector<std::pair<int, std::string>> exact{};  // rows whose text is fixed
-};
-
-struct SceneLayout {
-    const char* name;
-    SceneFn scene;
-    bool choice;  // the last screen ends with the option prompt (row 22)
-    std::vector<ScreenRows> screens;
-};
-
-const std::vector<SceneLayout>& layouts() {
-    static const std::vector<SceneLayout> table = {
-        {"scene_history_year",
-         scene_history_year,
-         true,
-         {{{3, 6, 9, 11, 13, 15, 17, 22},
-           {{6, "   V ktorom roku chceš byť ?"},
-            {9, "      1. V roku 0."},
-            {13, "      3. V roku 1977."}}}}},
-        {"scene_year_zero",
-         scene_year_zero,
-         false,
-         {{{3, 5, 7, 9, 11, 13, 16, 24}, {{16, "   Tak Ahoj !!!"}}}}},
-        {"scene_swamp", scene_swamp, true, {{{3, 5, 7, 9, 12, 15, 17, 22}}}},
-        {"scene_stegosaurus",
-         scene_stegosaurus,
-         false,
-         {{{3, 5, 7, 9, 11, 24}}, {{3, 5, 7, 9, 11, 13, 16, 24}, {{16, "   Ahoj !!!"}}}}},
-        {"scene_drowned_in_swamp",
-         scene_drowned_in_swamp,
-         false,
-         {{{3, 5, 7, 24}},
-          {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}},
-          {{3, 6, 9, 11, 13, 15, 17, 20, 24}, {{20, "   Ahoj !!!"}}}}},
-        {"scene_year_1977",
-         scene_year_1977,
-         true,
-         {{{3, 5, 8, 11, 13, 22},
-           {{8, "   Vieš prečo ?"}, {11, "      1. Viem."}, {13, "      2. Neviem."}}}}},
-        {"scene_trick_question",
-         scene_trick_question,
-         false,
-         {{{3, 6, 8, 10, 12, 14, 17, 24}, {{17, "   Ahoj !!!"}}}}},
-        {"scene_lunch_riddle",
-         scene_lunch_riddle,
-         true,
-         {{{3, 5, 7, 9, 12, 15, 17, 22},
-           {{12, "   Pustím ťa domov ?"}, {15, "      1. Áno."}, {17, "      2. Nie."}}}}},
-        {"scene_birth_riddle",
-         scene_birth_riddle,
-         true,
-         {{{3, 6, 9, 11, 22}, {{6, "   Kedy som sa narodil ?"}, {11, "      2. Neviem."}}}}},
-        {"scene_birth_guessed",
-         scene_birth_guessed,
-         false,
-         {{{3, 5, 7, 10, 24}, {{10, "   Ahoj !!!"}}}}},
-        {"scene_birth_dont_know",
-         scene_birth_dont_know,
-         false,
-         {{{3, 5, 7, 10, 24}, {{10, "   Ahoj !!!"}}}}},
-        {"scene_lunch_lost", scene_lunch_lost, false, {{{3, 5, 8, 24}}}},
-    };
-    return table;
-}
-
 TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
-    for (const auto& l : layouts()) {
-        SCOPED_TRACE(l.name);
-        const Played p = sim::play_scene(l.scene);
-        ASSERT_FALSE(p.ran_out);
-        EXPECT_EQ(p.scenes(), std::vector<std::string>{l.name});
-
-        std::vector<const Screen*> shown = sim::stop_screens(p);
-        if (l.choice) shown.push_back(&p.screen());
-        ASSERT_EQ(shown.size(), l.screens.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            SCOPED_TRACE("screen " + std::to_string(i + 1));
-            const Screen& s = *shown[i];
-            EXPECT_EQ(sim::text_rows(s), l.screens[i].rows);
-            for (const auto& [row, text] : l.screens[i].exact) EXPECT_EQ(s.row_trimmed(row), text);
-            EXPECT_EQ(s.scrolls(), 0);
-            for (int r = 1; r <= Screen::rows; ++r) {
-                if (s.row_blank(r) || r == 22 || r == 24) continue;
-                // Narration and questions stand 3 columns in, options 6.
-                const std::string t = s.row_text(r);
-                const auto indent = t.find_first_not_of(' ');
-                if (indent == 6) {
-                    EXPECT_TRUE(t[6] >= '1' && t[6] <= '5' && t.substr(7, 2) == ". ") << t;
-                } else {
-                    EXPECT_EQ(indent, 3u) << "row " << r << ": " << t;
-                }
-            }
-        }
-    }
+    using sim::farewell;
+    const sim::SceneLayout table[] = {
+        {scene_history_year,
+         {{3, 6, 9, 11, 13, 15, 17, 22}},
+         {9, 11, 13, 15, 17},
+         {{0, 6, "   V ktorom roku chceš byť ?"},
+          {0, 9, "      1. V roku 0."},
+          {0, 13, "      3. V roku 1977."}}},
+        {scene_year_zero, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {{0, 16, "   Tak Ahoj !!!"}}},
+        {scene_swamp, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
+        {scene_stegosaurus,
+         {{3, 5, 7, 9, 11, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
+         {},
+         {farewell(1, 16)}},
+        {scene_drowned_in_swamp,
+         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 6, 9, 11, 13, 15, 17, 20, 24}},
+         {},
+         {farewell(2, 20)}},
+        {scene_year_1977,
+         {{3, 5, 8, 11, 13, 22}},
+         {11, 13},
+         {{0, 8, "   Vieš prečo ?"}, {0, 11, "      1. Viem."}, {0, 13, "      2. Neviem."}}},
+        {scene_trick_question, {{3, 6, 8, 10, 12, 14, 17, 24}}, {}, {farewell(0, 17)}},
+        {scene_lunch_riddle,
+         {{3, 5, 7, 9, 12, 15, 17, 22}},
+         {15, 17},
+         {{0, 12, "   Pustím ťa domov ?"}, {0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
+        {scene_birth_riddle,
+         {{3, 6, 9, 11, 22}},
+         {9, 11},
+         {{0, 6, "   Kedy som sa narodil ?"}, {0, 11, "      2. Neviem."}}},
+        {scene_birth_guessed, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
+        {scene_birth_dont_know, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
+        {scene_lunch_lost, {{3, 5, 8, 24}}},
+    };
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -8,6 +8,7 @@
 namespace dormak {
 namespace {
 
+using sim::farewell;
 using sim::play;
 using sim::Played;
 
@@ -25,22 +26,19 @@ std::vector<Read> repeated(const std::vector<Read>& once, int times) {
 const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
 
 TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::ChapterLayout table[] = {
-        {"scene_poison_tooth",
-         scene_poison_tooth,
+    const sim::SceneLayout table[] = {
+        {scene_poison_tooth,
          {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
-         {6, 8, 10, 12},
-         0},
-        {"scene_old_man_fires", scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, 12},
-        {"scene_shared_snack", scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, 20},
-        {"scene_swallowed_tooth", scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, 12},
-        {"scene_waking_up",
-         scene_waking_up,
+         {6, 8, 10, 12}},
+        {scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, {farewell(0, 12)}},
+        {scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, {farewell(0, 20)}},
+        {scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
+        {scene_waking_up,
          {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 5, 8, 24}},
          {},
-         8},
+         {farewell(1, 8)}},
     };
-    for (const auto& c : table) sim::check_chapter_layout(c);
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {

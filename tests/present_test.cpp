@@ -26,39 +26,33 @@ std::vector<std::string> nodes_from_menu(const Played& p) {
     return {it, all.end()};
 }
 
-using sim::check_layout;
-using sim::Layout;
-
 TEST(PresentScenes, Layout) {
-    const Layout cases[] = {
+    const sim::SceneLayout cases[] = {
         {scene_destinations,
-         "scene_destinations",
          {{6, 9, 11, 13, 22}},
+         {9, 11, 13},
          {{0, 9, "         1. Minulosť."},
           {0, 11, "         2. Súčastnosť."},
           {0, 13, "         3. Budúcnosť."}}},
         {scene_present_to_present,
-         "scene_present_to_present",
-         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}}},
+         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}},
+         {8, 10, 12}},
         {scene_deepest_past,
-         "scene_deepest_past",
          {{3, 5, 7, 9, 12, 15, 17, 19, 22}},
+         {15, 17, 19},
          {{0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_lucky_again, "scene_lucky_again", {{3, 5, 24}}},
-        {scene_luck_flew_off, "scene_luck_flew_off", {{3, 5, 7, 9, 24}}},
-        {scene_no_need_to_guess, "scene_no_need_to_guess", {{3, 5, 7, 9, 24}}},
-        {scene_big_bang, "scene_big_bang", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
-        {scene_back_in_present, "scene_back_in_present", {{3, 5, 7, 9, 12, 14, 16, 22}}},
-        {scene_wrong_guess, "scene_wrong_guess", {{4, 24}}},
-        {scene_wrong_guess_ha, "scene_wrong_guess_ha", {{4, 24}}},
-        {scene_wrong_guess_hahaha, "scene_wrong_guess_hahaha", {{4, 24}}},
-        {scene_starved_in_booth, "scene_starved_in_booth", {{3, 5, 7, 9, 11, 13, 24}}},
-        {scene_sent_nowhere,
-         "scene_sent_nowhere",
-         {{3, 5, 7, 9, 11, 14, 24}},
-         {{0, 14, "   Ahoj !!!"}}},
+        {scene_lucky_again, {{3, 5, 24}}},
+        {scene_luck_flew_off, {{3, 5, 7, 9, 24}}},
+        {scene_no_need_to_guess, {{3, 5, 7, 9, 24}}},
+        {scene_big_bang, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+        {scene_back_in_present, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14, 16}},
+        {scene_wrong_guess, {{4, 24}}},
+        {scene_wrong_guess_ha, {{4, 24}}},
+        {scene_wrong_guess_hahaha, {{4, 24}}},
+        {scene_starved_in_booth, {{3, 5, 7, 9, 11, 13, 24}}},
+        {scene_sent_nowhere, {{3, 5, 7, 9, 11, 14, 24}}, {}, {sim::farewell(0, 14)}},
     };
-    for (const auto& c : cases) check_layout(c);
+    for (const auto& c : cases) sim::check_layout(c);
 }
 
 // The laughs grow, the rest of the line stays: the three reactions differ
