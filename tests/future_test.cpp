@@ -47,13 +47,8 @@ TEST(FutureScenes, Layout) {
 // 3000 ms, one digit a second, each followed by a beep, and the line stands
 // alone for 3000 ms after the third beep before the narrator goes on.
 TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
-    sim::SimMachine m;
-    m.auto_footers = true;
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    scene_guillotine(g);
+    const Played p = sim::play_scene(scene_guillotine, {.keep_presents = true});
+    const sim::SimMachine& m = *p.m;
 
     // Three footers, each passed with a beep; between the first and the
     // second, the three beeps of the count.
@@ -70,13 +65,7 @@ TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
     EXPECT_EQ(sp[6].at_ms, sp[5].at_ms + 1000);
     const long after_third = sp[7].at_ms;
 
-    // What the player saw at a moment: the last picture shown by then.
-    auto seen_at = [&](long t) -> const Screen& {
-        const Screen* s = nullptr;
-        for (const auto& pr : m.presents)
-            if (pr.at_ms <= t) s = &pr.screen;
-        return *s;
-    };
+    const auto seen_at = [&](long t) -> const Screen& { return p.seen_at(t); };
     const std::string head = "      Počítam do TRI :";
     EXPECT_TRUE(seen_at(screen2 + 2999).row_blank(6));
     EXPECT_EQ(seen_at(screen2 + 3000).row_trimmed(6), head);

@@ -11,6 +11,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -68,22 +69,6 @@ TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
 
 // ---------------------------------------------------------------- helpers
 
-// A game run with a look at the game at every key read (before the key).
-Played play_watching(const std::string& keys, std::function<void(Game&, Read)> watch) {
-    Played p;
-    p.m = std::make_unique<SimMachine>(keys);
-    p.m->auto_footers = true;
-    p.g = std::make_unique<Game>(*p.m);
-    Game* g = p.g.get();
-    p.m->on_read = [g, watch](SimMachine&, Read why) { watch(*g, why); };
-    try {
-        p.exit_code = run_game(*p.g);
-    } catch (const sim::OutOfKeys&) {
-        p.ran_out = true;
-    }
-    return p;
-}
-
 // The nodes reached after the choice of year was first shown.
 std::vector<std::string> nodes_from_history(const Played& p) {
     const auto all = p.nodes();
@@ -91,15 +76,12 @@ std::vector<std::string> nodes_from_history(const Played& p) {
     return {it, all.end()};
 }
 
-// Waiting for the next answer at this node.
 void expect_waiting_at(const Played& p, const std::string& node) {
-    EXPECT_TRUE(p.ran_out) << "the game ended, exit code " << p.exit_code;
-    EXPECT_EQ(p.last_node(), node);
+    EXPECT_TRUE(sim::waits_at(p, node));
 }
 
 void expect_ended(const Played& p) {
-    EXPECT_FALSE(p.ran_out) << "still waiting at " << p.last_node();
-    EXPECT_EQ(p.exit_code, 0);
+    EXPECT_TRUE(sim::ended(p));
 }
 
 TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {
@@ -120,14 +102,15 @@ TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
         // fatal answer with B ends the game instead of counting as all tried.
         int year_reads = 0;
         std::vector<int> flags_at_reentry;
-        const Played p = play_watching(with_help + bad + "21B", [&](Game& g, Read why) {
-            if (why != Read::Choice || g.node != &nodes::history_year) return;
-            if (++year_reads == 1) {
-                g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-            } else {
-                flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
-            }
-        });
+        const Played p =
+            sim::play(with_help + bad + "21B", {.watch = [&](Game& g, Read why) {
+                          if (why != Read::Choice || g.node != &nodes::history_year) return;
+                          if (++year_reads == 1) {
+                              g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
+                          } else {
+                              flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
+                          }
+                      }});
         expect_ended(p);
         EXPECT_EQ(p.g->wrong_key_count, 1);
         EXPECT_EQ(p.count_scene("scene_history_year"), 2);
@@ -290,28 +273,9 @@ TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
 
 // ---------------------------------------------------------------- timed screens
 
-// One scene with every present kept: what the player saw, and from when.
-struct Shown {
-    long at_ms;
-    std::vector<int> rows;
-};
-
-std::vector<Shown> shown_from(SceneFn scene, long from_ms) {
-    SimMachine m;
-    m.auto_footers = true;
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    g.con.clear();
-    scene(g);
-    std::vector<Shown> out;
-    for (const auto& pr : m.presents) {
-        if (pr.at_ms < from_ms) continue;
-        auto rows = sim::text_rows(pr.screen);
-        if (out.empty() || out.back().rows != rows) out.push_back({pr.at_ms, std::move(rows)});
-    }
-    return out;
+// What the player saw of one scene, from the given time on.
+std::vector<sim::Shown> shown_from(SceneFn scene, long from_ms) {
+    return sim::shown_rows(sim::play_scene(scene, {.keep_presents = true}), from_ms);
 }
 
 long footer_time(SceneFn scene, std::size_t n) {

@@ -6,6 +6,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -72,9 +73,7 @@ TEST(OldManWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
         // All of the reaction's footers, then nothing more: the game is over.
         EXPECT_EQ(p.last_stops(c.screens + 1).front().second, Read::Choice);
         for (const auto& s : p.last_stops(c.screens)) EXPECT_EQ(s, Stop(c.reaction, Read::Footer));
-        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
-        EXPECT_EQ(p.screen().text_colour(), 15);
-        EXPECT_EQ(p.screen().background(), 0);
+        EXPECT_TRUE(sim::ended(p));
     }
 }
 

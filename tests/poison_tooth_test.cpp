@@ -2,6 +2,8 @@
 // tracked return to the old man, and the dramatic pause before he fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
 
@@ -130,33 +132,17 @@ TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
 // The old man takes aim for three seconds with only the first line on the
 // screen, and asks for no key until the footer after it.
 TEST(PoisonToothPause, ThreeSecondsWithOnlyTheFirstLine) {
-    sim::SimMachine m(" ");
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    g.con.clear();
-    scene_old_man_fires(g);
-
-    ASSERT_FALSE(m.presents.empty());
-    const long start = m.presents.front().at_ms;
-    EXPECT_EQ(sim::text_rows(m.presents.front().screen), std::vector<int>{3});
-    // Nothing else reaches the screen until the pause is over.
-    long bang_at = -1;
-    for (const auto& shown : m.presents) {
-        if (!shown.screen.row_blank(6)) {
-            bang_at = shown.at_ms;
-            break;
-        }
-        EXPECT_EQ(sim::text_rows(shown.screen), std::vector<int>{3});
-    }
-    EXPECT_GE(bang_at - start, 3000);
-    EXPECT_LT(bang_at - start, 3100);
-
+    const Played p = sim::play_scene(scene_old_man_fires, {.keep_presents = true});
+    const auto shown = sim::shown_rows(p);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rows, std::vector<int>{3});
+    EXPECT_FALSE(sim::text_rows(p.screen()).empty());
+    EXPECT_EQ(std::count(shown[1].rows.begin(), shown[1].rows.end(), 6), 1);
+    EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 3000);
     // No key is read during the pause: the footer's is the only read.
-    ASSERT_EQ(m.stops().size(), 1u);
-    EXPECT_EQ(m.stops()[0].why, Read::Footer);
-    EXPECT_GE(m.stops()[0].at_ms - start, 3000);
+    ASSERT_EQ(p.m->stops().size(), 1u);
+    EXPECT_EQ(p.m->stops()[0].why, Read::Footer);
+    EXPECT_GE(p.m->stops()[0].at_ms - shown[0].at_ms, 3000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -75,21 +76,19 @@ TEST(DestinationMenu, TheShortestRoadFromTheTitleReachesIt) {
 // brings the menu back. Nothing in the story leaves them set there, so the
 // test sets them itself while the menu waits for its answer.
 TEST(DestinationMenu, AWrongKeyClearsTheTriedFlagsAgain) {
-    sim::SimMachine m("C" + to_menu + "x");
-    m.auto_footers = true;
-    Game g(m);
     int menu_reads = 0;
     std::vector<int> flags_at_menu;
-    m.on_read = [&](sim::SimMachine&, Read why) {
-        if (why != Read::Choice || g.node != &nodes::destinations) return;
-        ++menu_reads;
-        flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
-        g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-    };
-    EXPECT_THROW(run_game(g), sim::OutOfKeys);
+    const Played p =
+        play("C" + to_menu + "x", {.watch = [&](Game& g, Read why) {
+                 if (why != Read::Choice || g.node != &nodes::destinations) return;
+                 ++menu_reads;
+                 flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
+                 g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
+             }});
+    EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(menu_reads, 2);
     EXPECT_EQ(flags_at_menu, (std::vector<int>{0, 0}));
-    EXPECT_EQ(g.wrong_key_count, 1);
+    EXPECT_EQ(p.g->wrong_key_count, 1);
 }
 
 // In an ordinary game every option of the present and of the future ends
@@ -110,13 +109,9 @@ TEST(DestinationMenu, OrdinaryGameEveryBranchPathEndsTheGame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         const Played p = play("B" + to_menu + c.keys);
-        ASSERT_FALSE(p.ran_out);
-        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.last_scene);
-        for (const auto& st : p.m->stops()) EXPECT_NE(st.why, Read::Help);
-        EXPECT_EQ(p.screen().text_colour(), 15);
-        EXPECT_EQ(p.screen().background(), 0);
-        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
     }
 }
 

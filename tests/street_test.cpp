@@ -311,30 +311,17 @@ TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
 // The narrator lets the empty magazine sink in: two seconds of the first two
 // sentences alone, then his protest.
 TEST(StreetTimedEffects, TheShotCatWaitsTwoSecondsBeforeTheProtest) {
-    sim::SimMachine m;
-    m.keep_presents = true;
-    m.auto_footers = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    scene_cat_shot(g);
-
-    const auto& pr = m.presents;
-    const auto has_protest = [](const Screen& s) { return s.row_trimmed(8) == "   Ale no !!!"; };
-    const auto first_text =
-        std::find_if(pr.begin(), pr.end(), [](const auto& x) { return !x.screen.row_blank(3); });
-    ASSERT_NE(first_text, pr.end());
-    const auto protest =
-        std::find_if(first_text, pr.end(), [&](const auto& x) { return has_protest(x.screen); });
-    ASSERT_NE(protest, pr.end());
-    EXPECT_EQ(protest->at_ms - first_text->at_ms, 2000);
-    // In between, the screen shows the two sentences and nothing else.
-    for (auto it = first_text; it != protest; ++it)
-        EXPECT_EQ(sim::text_rows(it->screen), (std::vector<int>{3, 5}));
+    const Played p = sim::play_scene(scene_cat_shot, {.keep_presents = true});
+    // The two sentences alone for two seconds, then the protest and the rest.
+    const auto shown = sim::shown_rows(p);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5}));
+    EXPECT_EQ(shown[1].rows, (std::vector<int>{3, 5, 8, 10, 24}));
+    EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 2000);
+    EXPECT_EQ(p.screen().row_trimmed(8), "   Ale no !!!");
     // And the speaker keeps quiet: the only sound is the footer's beep after.
-    for (const auto& e : m.speaker()) EXPECT_GE(e.at_ms, protest->at_ms);
-    EXPECT_FALSE(m.stops().empty());
-    EXPECT_GE(m.stops().front().at_ms, protest->at_ms);
+    ASSERT_FALSE(p.m->speaker().empty());
+    for (const auto& e : p.m->speaker()) EXPECT_GT(e.at_ms, shown[1].at_ms);
 }
 
 }  // namespace

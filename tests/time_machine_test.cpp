@@ -7,6 +7,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -138,12 +139,9 @@ TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
     for (const auto& c : table) {
         SCOPED_TRACE(c.keys);
         const Played p = play("B" + to_booth + c.keys);
-        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.reaction);
         EXPECT_EQ(p.count_reads(Read::Help), 0);
-        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
-        EXPECT_EQ(p.screen().text_colour(), 15);
-        EXPECT_EQ(p.screen().background(), 0);
     }
 }
 
@@ -294,9 +292,7 @@ TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) 
     EXPECT_EQ(shown[shown.size() - 2].screen.row_trimmed(11),
               "      Počítam do TRI :   1 ... 2 ... 3 ...");
     EXPECT_EQ(shown.back().at_ms, third_beep_off.at_ms + 1000);
-    EXPECT_TRUE(sim::text_rows(p.screen()).empty());
-    EXPECT_EQ(p.screen().text_colour(), 15);
-    EXPECT_EQ(p.screen().background(), 0);
+    EXPECT_TRUE(sim::ended(p));
 }
 
 TEST(TimeMachineTimed, ExecutionToneFallsFromSixtyHertzIntoSilence) {

@@ -6,6 +6,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/invariants.hpp"
+#include "sim/screen_checks.hpp"
 #include "sim/walks.hpp"
 
 namespace dormak {
@@ -63,16 +64,8 @@ TEST(WholeGame, FromTheTitleScreenToThePresidency) {
     EXPECT_EQ(last.why, Read::Footer);
     EXPECT_EQ(last.screen.at(1, 1).bg, 4);
     EXPECT_EQ(last.screen.at(80, 25).bg, 4);
-    const Screen& end = p.screen();
-    EXPECT_EQ(end.text(), std::string(24, '\n'));
-    for (int r = 1; r <= Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c) {
-            ASSERT_EQ(end.at(c, r).fg, 15);
-            ASSERT_EQ(end.at(c, r).bg, 0);
-        }
-    EXPECT_EQ(end.cursor_col(), 1);
-    EXPECT_EQ(end.cursor_row(), 1);
-    EXPECT_EQ(end.scrolls(), 0);
+    EXPECT_TRUE(sim::ended(p));
+    EXPECT_EQ(p.screen().scrolls(), 0);
 }
 
 // Every whole-game walk keeps the rules of every screen and ends where it

@@ -102,6 +102,16 @@ int row_length(const Screen& s, int row) {
     return 0;
 }
 
+std::vector<Shown> shown_rows(const Played& p, long from_ms) {
+    std::vector<Shown> out;
+    for (const auto& pr : p.m->presents) {
+        if (pr.at_ms < from_ms) continue;
+        auto rows = text_rows(pr.screen);
+        if (out.empty() || out.back().rows != rows) out.push_back({pr.at_ms, std::move(rows)});
+    }
+    return out;
+}
+
 std::vector<const Screen*> stop_screens(const Played& p) {
     std::vector<const Screen*> out;
     for (const auto& st : p.m->stops()) out.push_back(&st.screen);

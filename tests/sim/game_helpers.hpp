@@ -84,6 +84,15 @@ std::vector<int> text_rows(const Screen& s);
 // Columns of a row up to its last character that is not a space.
 int row_length(const Screen& s, int row);
 
+// What the player saw, as it changed: the rows with text on the screen, and
+// from when (keep_presents runs), from virtual time from_ms on.
+struct Shown {
+    long at_ms;
+    std::vector<int> rows;
+    bool operator==(const Shown&) const = default;
+};
+std::vector<Shown> shown_rows(const Played& p, long from_ms = 0);
+
 // The screens a run stopped at for a key (footers, prompts, menus), in order.
 std::vector<const Screen*> stop_screens(const Played& p);
 
