@@ -5,7 +5,9 @@
 // the help-mode rules after a fatal option.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 
 #include "shell/game.hpp"
 
@@ -40,14 +42,40 @@ struct Tracking {
     const Node* link = nullptr;
 };
 
+// A node has 2 to 5 options, keys "1" upward.
+inline constexpr std::size_t min_options = 2;
+inline constexpr std::size_t max_options = 5;
+
+// Not constexpr on purpose: a node table that reaches this while the game is
+// compiled stops the compiler with its name in the message.
+void node_needs_two_to_five_options();
+
+// A node's actions, options[0] for key "1".
+struct Options {
+    std::array<Action, max_options> actions{};
+    std::size_t count = 0;
+
+    constexpr std::size_t size() const { return count; }
+    constexpr Action operator[](std::size_t i) const { return actions[i]; }
+};
+
+// A node is constant data, built and checked while the game is compiled.
 struct Node {
     const char* name;  // the node is known by its scene routine's name
     SceneFn scene;
-    std::vector<Action> options;  // options[0] is key "1"
+    Options options;
     Tracking tracking = {};
     // The re-entry point clears the tried flags before the scene (the
     // destination menu and the choice of year do this on every entry).
     bool clears_on_reentry = false;
+
+    consteval Node(const char* name, SceneFn scene, std::initializer_list<Action> actions,
+                   Tracking tracking = {}, bool clears_on_reentry = false)
+        : name(name), scene(scene), tracking(tracking), clears_on_reentry(clears_on_reentry) {
+        if (actions.size() < min_options || actions.size() > max_options)
+            node_needs_two_to_five_options();
+        for (const Action a : actions) options.actions[options.count++] = a;
+    }
 };
 
 // The outcomes an option's action returns.

@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -330,50 +329,28 @@ void scene_final(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node question_1977{"scene_1977_question",
-                         scene_1977_question,
-                         {
-                             [](Game&) { return onward(ready_for_action); },
-                             // The refusal ends the game even in a game with help.
-                             [](Game& g) {
-                                 scene_last_word(g);
-                                 return fatal_without_help();
-                             },
-                             [](Game& g) {
-                                 scene_asks_why(g);
-                                 return fatal();
-                             },
-                         }};
+constinit const Node question_1977 = node<scene_1977_question>({
+    go<ready_for_action>,
+    show<scene_last_word>::then_fatal_without_help,  // even in a game with help
+    show<scene_asks_why>::then_fatal,
+});
 
-const Node ready_for_action{"scene_ready_for_action",
-                            scene_ready_for_action,
-                            {
-                                [](Game& g) {
-                                    scene_all_right(g);
-                                    return onward(villa_attack);
-                                },
-                                [](Game& g) {
-                                    scene_never_mind(g);
-                                    return onward(villa_attack);
-                                },
-                            }};
+constinit const Node ready_for_action = node<scene_ready_for_action>({
+    show<scene_all_right>::then<villa_attack>,
+    show<scene_never_mind>::then<villa_attack>,
+});
 
 // Whether the attack ends in triumph depends on what the hero did to the cat.
-const Node villa_attack{"scene_villa_attack",
-                        scene_villa_attack,
-                        {
-                            [](Game& g) {
-                                scene_attack_outcome(g);
-                                if (g.cat_status != 2 && g.cat_status != 3) scene_final(g);
-                                return ending();
-                            },
-                            [](Game& g) {
-                                scene_won_anyway(g);
-                                scene_final(g);
-                                return ending();
-                            },
-                        }};
+constinit const Node villa_attack = node<scene_villa_attack>({
+    [](Game& g) {
+        scene_attack_outcome(g);
+        if (g.cat_status != 2 && g.cat_status != 3) scene_final(g);
+        return ending();
+    },
+    show<scene_won_anyway, scene_final>::then_ending,
+});
 
 }  // namespace nodes
 

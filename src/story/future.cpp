@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -207,35 +206,18 @@ void scene_became_mouse(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node future_street{"scene_future_street",
-                         scene_future_street,
-                         {
-                             [](Game& g) {
-                                 scene_crushed_underfoot(g);
-                                 return fatal();
-                             },
-                             [](Game& g) { return enter_inner(g, intelligence_test); },
-                             [](Game& g) {
-                                 scene_became_mouse(g);
-                                 return fatal();
-                             },
-                         },
-                         {Tracking::Tracked, &destinations}};
+constinit const Node future_street = node<scene_future_street, tracked(destinations)>({
+    show<scene_crushed_underfoot>::then_fatal,
+    into<intelligence_test>,
+    show<scene_became_mouse>::then_fatal,
+});
 
-const Node intelligence_test{"scene_intelligence_test",
-                             scene_intelligence_test,
-                             {
-                                 [](Game& g) {
-                                     scene_chased_away(g);
-                                     return fatal();
-                                 },
-                                 [](Game& g) {
-                                     scene_guillotine(g);
-                                     return fatal();
-                                 },
-                             },
-                             {Tracking::Inner, &future_street}};
+constinit const Node intelligence_test = node<scene_intelligence_test, inner_of(future_street)>({
+    show<scene_chased_away>::then_fatal,
+    show<scene_guillotine>::then_fatal,
+});
 
 }  // namespace nodes
 

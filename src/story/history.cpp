@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -263,82 +262,38 @@ void scene_lunch_lost(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
 // Every entry clears the tried flags, so none of its own fatal answers counts.
-const Node history_year{"scene_history_year",
-                        scene_history_year,
-                        {
-                            [](Game& g) {
-                                scene_year_zero(g);
-                                return fatal();
-                            },
-                            [](Game&) { return onward(swamp); },
-                            [](Game&) { return onward(year_1977); },
-                            [](Game& g) {
-                                scene_trick_question(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                clear_tried_flags(g);
-                                return onward(lunch_riddle);
-                            },
-                        },
-                        {},
-                        true};
+constinit const Node history_year = hub<scene_history_year>({
+    show<scene_year_zero>::then_fatal,
+    go<swamp>,
+    go<year_1977>,
+    show<scene_trick_question>::then_fatal,
+    clear_then<lunch_riddle>,
+});
 
-const Node swamp{"scene_swamp",
-                 scene_swamp,
-                 {
-                     [](Game& g) {
-                         scene_stegosaurus(g);
-                         return fatal();
-                     },
-                     [](Game& g) {
-                         scene_drowned_in_swamp(g);
-                         return fatal();
-                     },
-                 },
-                 {Tracking::Tracked, &history_year}};
+constinit const Node swamp = node<scene_swamp, tracked(history_year)>({
+    show<scene_stegosaurus>::then_fatal,
+    show<scene_drowned_in_swamp>::then_fatal,
+});
 
-const Node year_1977{"scene_year_1977",
-                     scene_year_1977,
-                     {
-                         [](Game& g) {
-                             scene_claims_to_know(g);
-                             return onward(question_1977);
-                         },
-                         [](Game& g) {
-                             scene_admits_ignorance(g);
-                             return onward(question_1977);
-                         },
-                     }};
+constinit const Node year_1977 = node<scene_year_1977>({
+    show<scene_claims_to_know>::then<question_1977>,
+    show<scene_admits_ignorance>::then<question_1977>,
+});
 
 // Answer 1 counts as tried at once: the whole road of the second riddle is a
 // dead end.
-const Node lunch_riddle{"scene_lunch_riddle",
-                        scene_lunch_riddle,
-                        {
-                            [](Game& g) { return enter_inner(g, birth_riddle); },
-                            [](Game& g) {
-                                scene_lunch_lost(g);
-                                return fatal();
-                            },
-                        },
-                        {Tracking::Tracked, &history_year}};
+constinit const Node lunch_riddle = node<scene_lunch_riddle, tracked(history_year)>({
+    into<birth_riddle>,
+    show<scene_lunch_lost>::then_fatal,
+});
 
-const Node birth_riddle{"scene_birth_riddle",
-                        scene_birth_riddle,
-                        {
-                            [](Game& g) {
-                                scene_birth_guessed(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_birth_dont_know(g);
-                                return fatal();
-                            },
-                        },
-                        {Tracking::Inner, &lunch_riddle}};
+constinit const Node birth_riddle = node<scene_birth_riddle, inner_of(lunch_riddle)>({
+    show<scene_birth_guessed>::then_fatal,
+    show<scene_birth_dont_know>::then_fatal,
+});
 
 }  // namespace nodes
 

@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -218,55 +217,26 @@ void scene_finger_shrapnel(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node old_man{"scene_old_man",
-                   scene_old_man,
-                   {
-                       [](Game& g) {
-                           scene_neck_bite(g);
-                           return fatal();
-                       },
-                       [](Game&) { return onward(cigarette_errand); },
-                       [](Game& g) {
-                           scene_closed_shop(g);
-                           return fatal();
-                       },
-                       [](Game&) { return onward(shrapnel); },
-                       [](Game& g) {
-                           clear_tried_flags(g);
-                           return onward(poison_tooth);
-                       },
-                   }};
+constinit const Node old_man = node<scene_old_man>({
+    show<scene_neck_bite>::then_fatal,
+    go<cigarette_errand>,
+    show<scene_closed_shop>::then_fatal,
+    go<shrapnel>,
+    clear_then<poison_tooth>,
+});
 
-const Node cigarette_errand{"scene_cigarette_errand",
-                            scene_cigarette_errand,
-                            {
-                                [](Game& g) {
-                                    scene_sticker_razor(g);
-                                    return fatal();
-                                },
-                                [](Game& g) {
-                                    scene_flushed_bomb(g);
-                                    return onward(booth_notice);
-                                },
-                            }};
+constinit const Node cigarette_errand = node<scene_cigarette_errand>({
+    show<scene_sticker_razor>::then_fatal,
+    show<scene_flushed_bomb>::then<booth_notice>,
+});
 
-const Node shrapnel{"scene_shrapnel",
-                    scene_shrapnel,
-                    {
-                        [](Game& g) {
-                            scene_shrapnel_graze(g);
-                            return onward(booth_notice);
-                        },
-                        [](Game& g) {
-                            scene_infected_shrapnel(g);
-                            return fatal();
-                        },
-                        [](Game& g) {
-                            scene_finger_shrapnel(g);
-                            return fatal();
-                        },
-                    }};
+constinit const Node shrapnel = node<scene_shrapnel>({
+    show<scene_shrapnel_graze>::then<booth_notice>,
+    show<scene_infected_shrapnel>::then_fatal,
+    show<scene_finger_shrapnel>::then_fatal,
+});
 
 }  // namespace nodes
 

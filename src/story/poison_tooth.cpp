@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -143,28 +142,14 @@ void scene_waking_up(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node poison_tooth{"scene_poison_tooth",
-                        scene_poison_tooth,
-                        {
-                            [](Game& g) {
-                                scene_old_man_fires(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_shared_snack(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_swallowed_tooth(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_waking_up(g);
-                                return fatal();
-                            },
-                        },
-                        {Tracking::Tracked, &old_man}};
+constinit const Node poison_tooth = node<scene_poison_tooth, tracked(old_man)>({
+    show<scene_old_man_fires>::then_fatal,
+    show<scene_shared_snack>::then_fatal,
+    show<scene_swallowed_tooth>::then_fatal,
+    show<scene_waking_up>::then_fatal,
+});
 
 }  // namespace nodes
 

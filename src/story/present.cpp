@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -223,80 +222,32 @@ void scene_sent_nowhere(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
 // The hub: its re-entry point clears the tried flags, and so does each option.
-const Node destinations{"scene_destinations",
-                        scene_destinations,
-                        {
-                            [](Game& g) {
-                                clear_tried_flags(g);
-                                return onward(history_year);
-                            },
-                            [](Game& g) {
-                                clear_tried_flags(g);
-                                return onward(present_to_present);
-                            },
-                            [](Game& g) {
-                                clear_tried_flags(g);
-                                return onward(future_street);
-                            },
-                        },
-                        {},
-                        true};
+constinit const Node destinations = hub<scene_destinations>({
+    clear_then<history_year>,
+    clear_then<present_to_present>,
+    clear_then<future_street>,
+});
 
-const Node present_to_present{"scene_present_to_present",
-                              scene_present_to_present,
-                              {
-                                  [](Game& g) { return enter_inner(g, deepest_past); },
-                                  [](Game& g) { return enter_inner(g, back_in_present); },
-                                  [](Game& g) {
-                                      scene_sent_nowhere(g);
-                                      return fatal();
-                                  },
-                              },
-                              {Tracking::Tracked, &destinations}};
+constinit const Node present_to_present = node<scene_present_to_present, tracked(destinations)>({
+    into<deepest_past>,
+    into<back_in_present>,
+    show<scene_sent_nowhere>::then_fatal,
+});
 
-const Node deepest_past{"scene_deepest_past",
-                        scene_deepest_past,
-                        {
-                            [](Game& g) {
-                                scene_lucky_again(g);
-                                scene_big_bang(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_luck_flew_off(g);
-                                scene_big_bang(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_no_need_to_guess(g);
-                                scene_big_bang(g);
-                                return fatal();
-                            },
-                        },
-                        {Tracking::Inner, &present_to_present}};
+constinit const Node deepest_past = node<scene_deepest_past, inner_of(present_to_present)>({
+    show<scene_lucky_again, scene_big_bang>::then_fatal,
+    show<scene_luck_flew_off, scene_big_bang>::then_fatal,
+    show<scene_no_need_to_guess, scene_big_bang>::then_fatal,
+});
 
-const Node back_in_present{"scene_back_in_present",
-                           scene_back_in_present,
-                           {
-                               [](Game& g) {
-                                   scene_wrong_guess(g);
-                                   scene_starved_in_booth(g);
-                                   return fatal();
-                               },
-                               [](Game& g) {
-                                   scene_wrong_guess_ha(g);
-                                   scene_starved_in_booth(g);
-                                   return fatal();
-                               },
-                               [](Game& g) {
-                                   scene_wrong_guess_hahaha(g);
-                                   scene_starved_in_booth(g);
-                                   return fatal();
-                               },
-                           },
-                           {Tracking::Inner, &present_to_present}};
+constinit const Node back_in_present = node<scene_back_in_present, inner_of(present_to_present)>({
+    show<scene_wrong_guess, scene_starved_in_booth>::then_fatal,
+    show<scene_wrong_guess_ha, scene_starved_in_booth>::then_fatal,
+    show<scene_wrong_guess_hahaha, scene_starved_in_booth>::then_fatal,
+});
 
 }  // namespace nodes
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "shell/game.hpp"
+#include "story/story.hpp"
 
 // X-macro lists, one per chapter, so that the tests can reach every routine.
+// clang-format off
 #define DORMAK_STREET_SCENES(X)                                                            \
     X(scene_rainy_street)                                                                  \
     X(scene_street_choice) X(scene_cat_alliance) X(scene_new_friend) X(scene_cat_offended) \
@@ -64,12 +66,18 @@
     DORMAK_YARD_SCENES(X) DORMAK_OLD_MAN_SCENES(X) DORMAK_TOOTH_SCENES(X)              \
         DORMAK_TIME_MACHINE_SCENES(X) DORMAK_PRESENT_SCENES(X) DORMAK_FUTURE_SCENES(X) \
             DORMAK_HISTORY_SCENES(X) DORMAK_ENDING_SCENES(X)
+// clang-format on
 
 namespace dormak {
 
 #define DORMAK_DECLARE_SCENE(name) void name(Game& g);
 DORMAK_ALL_SCENES(DORMAK_DECLARE_SCENE)
 #undef DORMAK_DECLARE_SCENE
+
+// The scene registry: every routine with its name.
+#define DORMAK_SCENE_ENTRY(name) SceneEntry{#name, &name},
+inline constexpr SceneEntry scene_registry[] = {DORMAK_ALL_SCENES(DORMAK_SCENE_ENTRY)};
+#undef DORMAK_SCENE_ENTRY
 
 // Every scene routine begins with this, so the machine knows which scene is
 // on the screen (the tests check that each one can be reached).

@@ -5,44 +5,14 @@
 namespace dormak {
 
 std::span<const Node* const> all_nodes() {
-    using namespace nodes;
-    static const Node* const list[] = {&street_choice,
-                                       &cat_alliance,
-                                       &hurt_leg,
-                                       &cat_fed,
-                                       &flamethrower,
-                                       &creaking_door,
-                                       &burning_house,
-                                       &apple_tree,
-                                       &old_man,
-                                       &cigarette_errand,
-                                       &shrapnel,
-                                       &poison_tooth,
-                                       &booth_notice,
-                                       &time_machine,
-                                       &coward,
-                                       &destinations,
-                                       &present_to_present,
-                                       &deepest_past,
-                                       &back_in_present,
-                                       &future_street,
-                                       &intelligence_test,
-                                       &history_year,
-                                       &swamp,
-                                       &year_1977,
-                                       &lunch_riddle,
-                                       &birth_riddle,
-                                       &question_1977,
-                                       &ready_for_action,
-                                       &villa_attack};
+#define DORMAK_NODE_ENTRY(node, scene) &nodes::node,
+    static const Node* const list[] = {DORMAK_ALL_NODES(DORMAK_NODE_ENTRY)};
+#undef DORMAK_NODE_ENTRY
     return list;
 }
 
 std::span<const SceneEntry> all_scenes() {
-#define DORMAK_SCENE_ENTRY(name) SceneEntry{#name, &name},
-    static const SceneEntry list[] = {DORMAK_ALL_SCENES(DORMAK_SCENE_ENTRY)};
-#undef DORMAK_SCENE_ENTRY
-    return list;
+    return scene_registry;
 }
 
 void play_story(Game& g) {

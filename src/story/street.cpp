@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -363,99 +362,50 @@ void scene_spat_on(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node street_choice{"scene_street_choice",
-                         scene_street_choice,
-                         {
-                             [](Game&) { return onward(cat_alliance); },
-                             [](Game&) { return onward(hurt_leg); },
-                             [](Game& g) {
-                                 scene_flee(g);
-                                 return fatal();
-                             },
-                             [](Game& g) {
-                                 clear_tried_flags(g);
-                                 return onward(cat_fed);
-                             },
-                             [](Game& g) {
-                                 clear_tried_flags(g);
-                                 return onward(flamethrower);
-                             },
-                         }};
+constinit const Node street_choice = node<scene_street_choice>({
+    go<cat_alliance>,
+    go<hurt_leg>,
+    show<scene_flee>::then_fatal,
+    clear_then<cat_fed>,
+    clear_then<flamethrower>,
+});
 
 // The shot stranger's screen begins this node, so a wrong key shows it again.
-const Node cat_alliance{"scene_cat_alliance",
-                        scene_cat_alliance,
-                        {
-                            [](Game& g) {
-                                scene_new_friend(g);
-                                scene_enter_yard(g);
-                                return onward(creaking_door);
-                            },
-                            [](Game& g) {
-                                scene_cat_offended(g);
-                                g.cat_status = 2;
-                                scene_enter_yard(g);
-                                return onward(creaking_door);
-                            },
-                            [](Game& g) {
-                                scene_cat_shot(g);
-                                g.cat_status = 3;
-                                scene_enter_yard(g);
-                                return onward(creaking_door);
-                            },
-                        }};
+// The cat's answer is kept between its scene and the way into the yard.
+constinit const Node cat_alliance = node<scene_cat_alliance>({
+    show<scene_new_friend, scene_enter_yard>::then<creaking_door>,
+    [](Game& g) {
+        scene_cat_offended(g);
+        g.cat_status = 2;
+        scene_enter_yard(g);
+        return onward(creaking_door);
+    },
+    [](Game& g) {
+        scene_cat_shot(g);
+        g.cat_status = 3;
+        scene_enter_yard(g);
+        return onward(creaking_door);
+    },
+});
 
-const Node hurt_leg{"scene_hurt_leg",
-                    scene_hurt_leg,
-                    {
-                        [](Game& g) {
-                            scene_leg_bandaged(g);
-                            scene_yard_listen(g);
-                            return onward(creaking_door);
-                        },
-                        [](Game& g) {
-                            scene_lorry(g);
-                            return fatal();
-                        },
-                        [](Game& g) {
-                            scene_leg_ignored(g);
-                            scene_yard_listen(g);
-                            return onward(creaking_door);
-                        },
-                    }};
+constinit const Node hurt_leg = node<scene_hurt_leg>({
+    show<scene_leg_bandaged, scene_yard_listen>::then<creaking_door>,
+    show<scene_lorry>::then_fatal,
+    show<scene_leg_ignored, scene_yard_listen>::then<creaking_door>,
+});
 
-const Node cat_fed{"scene_cat_fed",
-                   scene_cat_fed,
-                   {
-                       [](Game& g) {
-                           scene_frozen(g);
-                           return fatal();
-                       },
-                       [](Game& g) {
-                           scene_eaten(g);
-                           return fatal();
-                       },
-                   },
-                   {Tracking::Tracked, &street_choice}};
+constinit const Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
+    show<scene_frozen>::then_fatal,
+    show<scene_eaten>::then_fatal,
+});
 
-const Node flamethrower{"scene_flamethrower",
-                        scene_flamethrower,
-                        {
-                            [](Game& g) {
-                                scene_polite_gangster(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_laser_duel(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_spat_on(g);
-                                return fatal();
-                            },
-                        },
-                        {Tracking::Tracked, &street_choice}};
+constinit const Node flamethrower = node<scene_flamethrower, tracked(street_choice)>({
+    show<scene_polite_gangster>::then_fatal,
+    show<scene_laser_duel>::then_fatal,
+    show<scene_spat_on>::then_fatal,
+});
 
 }  // namespace nodes
 

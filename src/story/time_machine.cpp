@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -215,50 +214,24 @@ void scene_execution(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node booth_notice{"scene_booth_notice",
-                        scene_booth_notice,
-                        {
-                            [](Game& g) {
-                                scene_notice_read(g);
-                                return onward(time_machine);
-                            },
-                            [](Game& g) {
-                                scene_notice_refused(g);
-                                return fatal();
-                            },
-                            [](Game& g) {
-                                scene_notice_read_aloud(g);
-                                return onward(time_machine);
-                            },
-                        }};
+constinit const Node booth_notice = node<scene_booth_notice>({
+    show<scene_notice_read>::then<time_machine>,
+    show<scene_notice_refused>::then_fatal,
+    show<scene_notice_read_aloud>::then<time_machine>,
+});
 
-const Node time_machine{"scene_time_machine",
-                        scene_time_machine,
-                        {
-                            [](Game& g) {
-                                scene_proper_guy(g);
-                                return onward(destinations);
-                            },
-                            [](Game&) { return onward(coward); },
-                        }};
+constinit const Node time_machine = node<scene_time_machine>({
+    show<scene_proper_guy>::then<destinations>,
+    go<coward>,
+});
 
-const Node coward{"scene_coward",
-                  scene_coward,
-                  {
-                      [](Game& g) {
-                          scene_forgiven(g);
-                          return onward(destinations);
-                      },
-                      [](Game& g) {
-                          scene_unplugged(g);
-                          return fatal();
-                      },
-                      [](Game& g) {
-                          scene_execution(g);
-                          return fatal();
-                      },
-                  }};
+constinit const Node coward = node<scene_coward>({
+    show<scene_forgiven>::then<destinations>,
+    show<scene_unplugged>::then_fatal,
+    show<scene_execution>::then_fatal,
+});
 
 }  // namespace nodes
 

@@ -1,5 +1,4 @@
-#include "story/scenes.hpp"
-#include "story/story.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 
@@ -179,52 +178,25 @@ void scene_apple_grenade(Game& g) {
 // ---- the chapter's decision nodes ----
 
 namespace nodes {
+using namespace table;
 
-const Node creaking_door{"scene_creaking_door",
-                         scene_creaking_door,
-                         {
-                             [](Game& g) {
-                                 scene_grandma_gunner(g);
-                                 return fatal();
-                             },
-                             [](Game&) { return onward(burning_house); },
-                             [](Game&) { return onward(old_man); },
-                         }};
+constinit const Node creaking_door = node<scene_creaking_door>({
+    show<scene_grandma_gunner>::then_fatal,
+    go<burning_house>,
+    go<old_man>,
+});
 
-const Node burning_house{"scene_burning_house",
-                         scene_burning_house,
-                         {
-                             [](Game& g) {
-                                 scene_microwave_booth(g);
-                                 return fatal();
-                             },
-                             [](Game& g) {
-                                 scene_into_booth(g);
-                                 return onward(booth_notice);
-                             },
-                             [](Game& g) {
-                                 clear_tried_flags(g);
-                                 return onward(apple_tree);
-                             },
-                             [](Game& g) {
-                                 scene_going_home(g);
-                                 return fatal();
-                             },
-                         }};
+constinit const Node burning_house = node<scene_burning_house>({
+    show<scene_microwave_booth>::then_fatal,
+    show<scene_into_booth>::then<booth_notice>,
+    clear_then<apple_tree>,
+    show<scene_going_home>::then_fatal,
+});
 
-const Node apple_tree{"scene_apple_tree",
-                      scene_apple_tree,
-                      {
-                          [](Game& g) {
-                              scene_poisoned_apples(g);
-                              return fatal();
-                          },
-                          [](Game& g) {
-                              scene_apple_grenade(g);
-                              return fatal();
-                          },
-                      },
-                      {Tracking::Tracked, &burning_house}};
+constinit const Node apple_tree = node<scene_apple_tree, tracked(burning_house)>({
+    show<scene_poisoned_apples>::then_fatal,
+    show<scene_apple_grenade>::then_fatal,
+});
 
 }  // namespace nodes
 
