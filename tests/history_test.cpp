@@ -152,16 +152,6 @@ TEST(HistoryYear, The1977AnswersCrossTheirBridgeToTheNextQuestion) {
 
 // ---------------------------------------------------------------- the swamp
 
-TEST(HistorySwamp, BothAnswersTriedSendThePlayerBackToTheYearEvenOnB) {
-    for (const std::string keys : {"21A2B", "22A1B", "21A2A", "21A1A2B"}) {
-        SCOPED_TRACE(keys);
-        const Played p = sim::play(with_help + keys);
-        expect_waiting_at(p, "scene_history_year");
-        EXPECT_EQ(p.count_scene("scene_history_year"), 2);
-        EXPECT_EQ(p.g->tried_a + p.g->tried_b, 0);  // cleared by the choice of year
-    }
-}
-
 TEST(HistorySwamp, OneAnswerTriedBEndsAndARedrawsTheSwamp) {
     for (const std::string answer : {"1", "2"}) {
         SCOPED_TRACE(answer);

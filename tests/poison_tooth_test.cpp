@@ -86,18 +86,6 @@ TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
     }
 }
 
-TEST(PoisonToothHelp, RepeatedOptionCountsOnce) {
-    const Played p = play("C" + to_tooth + "2A2A1A");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
-    EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
-    EXPECT_EQ(p.count_scene("scene_old_man"), 1);
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 1);
-    EXPECT_EQ(p.g->tried_c, 0);
-    EXPECT_EQ(p.g->tried_d, 0);
-}
-
 TEST(PoisonToothHelp, FirstTryAnsweredBEndsTheGame) {
     const Played p = play("C" + to_tooth + "3B");
     EXPECT_EQ(p.exit_code, 0);

@@ -19,14 +19,6 @@ using sim::Played;
 // goes in front.
 const std::string to_menu = "112211";
 
-// Where a game with help stands: the nodes it passed, in order, from the
-// destination menu on.
-std::vector<std::string> nodes_from_menu(const Played& p) {
-    auto all = p.nodes();
-    auto it = std::find(all.begin(), all.end(), "scene_destinations");
-    return {it, all.end()};
-}
-
 TEST(PresentScenes, Layout) {
     const sim::SceneLayout cases[] = {
         {scene_destinations,
@@ -115,38 +107,17 @@ TEST(DestinationMenu, OrdinaryGameEveryBranchPathEndsTheGame) {
     }
 }
 
-TEST(PresentBranchHelp, OptionThreeAfterBothInnerNodesReturnsToTheMenuEvenOnB) {
-    // Into the deepest past and out after all three guesses, into the
-    // present and out the same way, then nowhere: back at the menu.
-    const Played p = play("C" + to_menu + "2" + "11A2A3B" + "21A2A3B" + "3B");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(nodes_from_menu(p),
-              (std::vector<std::string>{
-                  "scene_destinations", "scene_present_to_present", "scene_deepest_past",
-                  "scene_deepest_past", "scene_deepest_past", "scene_present_to_present",
-                  "scene_back_in_present", "scene_back_in_present", "scene_back_in_present",
-                  "scene_present_to_present", "scene_destinations"}));
-    EXPECT_EQ(p.count_scene("scene_sent_nowhere"), 1);
-    EXPECT_EQ(p.g->tried_a + p.g->tried_b + p.g->tried_c, 0);
-}
-
-TEST(PresentBranchHelp, AllThreeDeepestPastOptionsReturnToTheOuterNodeAndReentryTracksAfresh) {
-    // All three guesses before options 2 and 3: back at the outer node on B.
-    const Played first = play("C" + to_menu + "2" + "1" + "1A2A3B");
-    EXPECT_TRUE(first.ran_out);
-    EXPECT_EQ(first.last_node(), "scene_present_to_present");
-    EXPECT_EQ(first.g->tried_a, 1);
-    EXPECT_EQ(first.g->tried_b + first.g->tried_c, 0);
-
+// All three guesses send the player back to the outer node (the node table
+// shows where every option leads); here, what a second entry does.
+TEST(PresentBranchHelp, EnteringTheDeepestPastAgainTracksAfresh) {
     // Entering the deepest past again clears its flags: one option and A
     // keeps the player there, and it takes all three once more to get out.
     const Played again = play("C" + to_menu + "2" + "1" + "1A2A3B" + "1" + "3A1A2B");
     EXPECT_TRUE(again.ran_out);
-    const auto n = nodes_from_menu(again);
-    const std::vector<std::string> tail(n.end() - 5, n.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"scene_present_to_present", "scene_deepest_past",
-                                              "scene_deepest_past", "scene_deepest_past",
-                                              "scene_present_to_present"}));
+    EXPECT_EQ(sim::last_of(again.nodes(), 5),
+              (std::vector<std::string>{"scene_present_to_present", "scene_deepest_past",
+                                        "scene_deepest_past", "scene_deepest_past",
+                                        "scene_present_to_present"}));
     EXPECT_EQ(again.count_scene("scene_big_bang"), 6);
 }
 

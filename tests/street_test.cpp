@@ -164,35 +164,17 @@ struct HelpWalk {
     bool ends = false;  // the game ended (B at the help screen, no return due)
 };
 
-TEST(StreetHelp, TrackedNodesReturnToTheStreetOnceEveryOptionIsTried) {
+// Where every option of the cat's meal or of the flamethrower sends the
+// player is in the node table; here, what the street's own roads into them
+// do: each entry counts afresh.
+TEST(StreetHelp, EachEntryIntoATrackedNodeCountsAfresh) {
     const HelpWalk walks[] = {
-        // Both answers tried at the cat: back on the street, even after B.
-        {"C41A2A",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        {"C41A2B",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        {"C42A1B",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        // All three tried at the flamethrower, the last help answer A or B.
-        {"C51A2A3A",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_street_choice"}},
-        {"C53A1A2B",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_street_choice"}},
-        // The same option twice counts once: still at the flamethrower.
-        {"C51A1A2A",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_flamethrower"}},
-        {"C51A1A2A3B",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_flamethrower", "scene_street_choice"}},
-        // Feeding the cat again after a return starts afresh: one answer
-        // tried is not both, so the player stays with the cat.
+        // Feeding the cat again after a return: one answer tried is not
+        // both, so the player stays with the cat.
         {"C41A2A41A",
          {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
           "scene_cat_fed", "scene_cat_fed"}},
-        // ...and so does feeding it after every flame has been tried.
+        // ...and so after every flame has been tried.
         {"C51A2A3A41A",
          {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
           "scene_street_choice", "scene_cat_fed", "scene_cat_fed"}},
@@ -201,7 +183,6 @@ TEST(StreetHelp, TrackedNodesReturnToTheStreetOnceEveryOptionIsTried) {
          {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
           "scene_cat_fed"},
          true},
-        {"C41B", {"scene_street_choice", "scene_cat_fed"}, true},
     };
     for (const HelpWalk& w : walks) {
         SCOPED_TRACE(w.keys);

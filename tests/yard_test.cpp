@@ -89,26 +89,6 @@ TEST(YardHelp, GoingHomeContinuesWithBothScreensOfTheHouseOrEnds) {
     EXPECT_EQ(p.count_scene("scene_burning_house"), 1);
 }
 
-TEST(YardHelp, AppleTreeReturnsToTheHouseOnceBothApplesAreTried) {
-    // The same option twice counts once: still at the tree.
-    Played p = play("C" + to_door + "231A1A");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_apple_tree");
-    EXPECT_EQ(p.count_scene("scene_apple_tree"), 3);
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 0);
-
-    // The second apple sends the player back, even on B, to both screens of
-    // the house, and the flags stay set.
-    p = play("C" + to_door + "231A1A2B");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_burning_house");
-    EXPECT_EQ(p.reads_in("scene_burning_house"),
-              (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 1);
-}
-
 TEST(YardHelp, FirstAppleAnsweredBEndsTheGame) {
     const Played p = play("C" + to_door + "231B");
     EXPECT_EQ(p.exit_code, 0);
