@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 namespace {
@@ -34,67 +35,31 @@ void scene_death(Game& g) {
     screen_named(g, "death", false);
 }
 
+extern const Node tracked;
+// Into the tracked node from outside it: its flags are cleared on the way.
+Outcome clear_then_tracked(Game& g) {
+    clear_tried_flags(g);
+    return onward(tracked);
+}
+
 extern const Node menu, tracked, outer, inner;
+
+// The options' actions: a death scene, then how the story goes on.
+using death = table::show<scene_death>;
+constexpr Action dies = death::then_fatal;
 
 const Node menu{"menu",
                 scene_menu,
-                {
-                    [](Game&) { return onward(outer); },
-                    [](Game& g) {
-                        clear_tried_flags(g);
-                        return onward(tracked);
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return fatal();
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return fatal_without_help();
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return ending();
-                    },
-                },
+                {table::show<>::then<outer>, clear_then_tracked, dies,
+                 death::then_fatal_without_help, death::then_ending},
                 {},
                 true};
-const Node tracked{"tracked",
-                   scene_tracked,
-                   {
-                       [](Game& g) {
-                           scene_death(g);
-                           return fatal();
-                       },
-                       [](Game& g) {
-                           scene_death(g);
-                           return fatal();
-                       },
-                   },
-                   {Tracking::Tracked, &menu}};
+const Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, &menu}};
 const Node outer{"outer",
                  scene_outer,
-                 {
-                     [](Game& g) { return enter_inner(g, inner); },
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                 },
+                 {[](Game& g) { return enter_inner(g, inner); }, dies},
                  {Tracking::Tracked, &menu}};
-const Node inner{"inner",
-                 scene_inner,
-                 {
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                 },
-                 {Tracking::Inner, &outer}};
+const Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, &outer}};
 
 struct Walk {
     std::unique_ptr<sim::SimMachine> m;

@@ -25,6 +25,17 @@ void expect_rows(const Screen& s, const std::vector<std::string>& rows) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row_text(r), rows[r - 1] + " ") << "row " << r;
 }
 
+// What both framed screens share: the border, the box around the name in
+// rows 6 to 10 (its middle row is each screen's own), and the prompt.
+std::vector<std::string> frame() {
+    std::vector<std::string> rows(25, runs("*|77 |*"));
+    rows[24] = spaced_stars(40);
+    rows[5] = rows[9] = runs("*|12 |54*|11 |*");
+    rows[6] = rows[8] = runs("*|12 |2*|50 |2*|11 |*");
+    rows[21] = runs("*|27 |???|3 |-|43 |*");
+    return rows;
+}
+
 const Screen& first_stop(const sim::Played& p) {
     return p.m->stops().at(0).screen;
 }
@@ -32,18 +43,13 @@ const Screen& first_stop(const sim::Played& p) {
 TEST(TitleMenu, TheFramedTitleScreenRowByRow) {
     const auto p = play("");
     const Screen& s = first_stop(p);
-    const std::string empty = runs("*|77 |*");
-    std::vector<std::string> rows(25, empty);
+    std::vector<std::string> rows = frame();
     rows[0] = spaced_stars(13) + "   VYROBIL  Ferdiš  Kvapka   " + spaced_stars(13);
     rows[4] = rows[10] = runs("*|15 |48*|14 |*");
-    rows[5] = rows[9] = runs("*|12 |54*|11 |*");
-    rows[6] = rows[8] = runs("*|12 |2*|50 |2*|11 |*");
     rows[7] = runs("*|11 |4*|6 |3*|9 |D O R M A K|9 |3*|7 |4*|10 |*");
     rows[14] = runs("*|26 |( A )  -  PRÍHOVOR.|32 |*");
     rows[16] = runs("*|26 |( B )  -  HRA OBYČAJNÁ.|28 |*");
     rows[18] = runs("*|26 |( C )  -  HRA S POMOCOU.|27 |*");
-    rows[21] = runs("*|27 |???|3 |-|43 |*");
-    rows[24] = spaced_stars(40);
     EXPECT_EQ(rows[0].size(), 79u + 1u);  // "š" takes two UTF-8 bytes
     expect_rows(s, rows);
     EXPECT_EQ(s.cursor_col(), 38);
@@ -183,14 +189,11 @@ TEST(HelpScreen, TheFramedHelpScreenRowByRow) {
     g.con.background(1);
     help_screen(g);
     const Screen& s = m.stops().at(0).screen;
-    std::vector<std::string> rows(25, runs("*|77 |*"));
-    rows[0] = rows[24] = spaced_stars(40);
-    rows[5] = rows[9] = runs("*|12 |54*|11 |*");
-    rows[6] = rows[8] = runs("*|12 |2*|50 |2*|11 |*");
+    std::vector<std::string> rows = frame();
+    rows[0] = spaced_stars(40);
     rows[7] = runs("*|11 |4*|6 |3*|10 |P O M O C|10 |3*|7 |4*|10 |*");
     rows[16] = runs("*|26 |( A )  -  POKRAČOVANIE.|28 |*");
     rows[18] = runs("*|26 |( B )  -  KONIEC  HRY.|29 |*");
-    rows[21] = runs("*|27 |???|3 |-|43 |*");
     expect_rows(s, rows);
     EXPECT_EQ(s.cursor_col(), 38);
     EXPECT_TRUE(s.cursor_visible());
