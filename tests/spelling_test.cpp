@@ -62,21 +62,9 @@ Words every_word() {
     }
     collect_run(words, sim::play("Bxy1z1w"), "wrong_key");
     // Every scene routine; the one that reads the cat's fate with each value.
-    for (const auto& s : all_scenes()) {
-        for (int cat = 1; cat <= 3; ++cat) {
-            sim::SimMachine m;
-            m.auto_footers = true;
-            Game g(m);
-            g.cat_status = static_cast<std::int16_t>(cat);
-            try {
-                s.routine(g);
-            } catch (const ProgramExit&) {
-            } catch (const sim::OutOfKeys&) {
-            }
-            for (const auto& st : m.stops()) collect(words, st.screen, s.name);
-            collect(words, m.screen(), s.name);
-        }
-    }
+    for (const auto& s : all_scenes())
+        for (int cat = 1; cat <= 3; ++cat)
+            collect_run(words, sim::play_scene(s.routine, {.cat_status = cat}), s.name);
     return words;
 }
 
