@@ -71,6 +71,9 @@ struct Report {
     std::set<std::string> states, nodes, scenes, endings;
     std::vector<std::string> faults;
     long runs = 0;
+    // Forgiveness screens answered by the scan code of the key without a
+    // character whose 0 brought them.
+    long scan_code_answers = 0;
     // Distinct screens in the order first seen, with the scene they belong to.
     std::vector<std::pair<std::string, std::string>> screens;
     std::set<std::string> screen_texts;
@@ -107,6 +110,9 @@ Report explore() {
         };
         m.on_read = [&](sim::SimMachine& mm, Read why) {
             inv.check_read(mm, why);
+            const std::string& read = mm.keys_read();
+            if (why == Read::Forgiveness && !read.empty() && read.back() == '\0')
+                ++r.scan_code_answers;
             if (mm.keys_left() != 0) return;
             // The new part of this run: everything after its last scripted key.
             if (want_screens) keep_screen(r, mm);
@@ -152,12 +158,14 @@ TEST(Explorer, EveryReachableStateKeepsTheRules) {
                                                  "villa answer 2, cat 1: scene_final",
                                                  "villa answer 2, cat 2: scene_final",
                                                  "villa answer 2, cat 3: scene_final"};
+    EXPECT_GT(r.scan_code_answers, 0) << "no cursor key after a warning";
     for (const auto& e : villa_endings)
         EXPECT_TRUE(r.endings.count(e)) << "ending never seen: " << e;
 
     std::cout << "explorer: " << r.states.size() << " states, " << r.nodes.size() << " nodes, "
               << r.scenes.size() << " scenes, " << r.endings.size() << " endings, " << r.runs
-              << " runs\n";
+              << " runs, " << r.scan_code_answers
+              << " forgiveness screens answered by a scan code\n";
 
     if (const char* path = std::getenv("DORMAK_SCREENS")) {
         // Written whole beside the file, then put in its place: a reader, or
