@@ -72,6 +72,14 @@ inline void check_layout(const SceneLayout& l) {
         const bool last = i + 1 == screens.size();
         EXPECT_EQ(text_rows(s), l.screens[i]);
         EXPECT_EQ(s.scrolls(), 0);
+        // Every screen but the last waited at its footer; a node's last
+        // screen waits at the prompt.
+        if (!last) {
+            EXPECT_EQ(s.row_trimmed(24), footer_row);
+        }
+        if (last && !l.options.empty()) {
+            EXPECT_EQ(s.row_trimmed(22), prompt_row);
+        }
         int option = 0;
         bool in_options = false;  // below the first option: rows continue an option
         // The options' indentation is the first one's; the others keep it.
