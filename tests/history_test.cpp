@@ -76,18 +76,10 @@ std::vector<std::string> nodes_from_history(const Played& p) {
     return {it, all.end()};
 }
 
-void expect_waiting_at(const Played& p, const std::string& node) {
-    EXPECT_TRUE(sim::waits_at(p, node));
-}
-
-void expect_ended(const Played& p) {
-    EXPECT_TRUE(sim::ended(p));
-}
-
 TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {
     for (const auto& keys : {with_help, ordinary}) {
         const Played p = sim::play(keys);
-        expect_waiting_at(p, "scene_history_year");
+        EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
         EXPECT_EQ(p.count_scene("scene_history_year"), 1);
     }
 }
@@ -111,7 +103,7 @@ TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
                               flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
                           }
                       }});
-        expect_ended(p);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.g->wrong_key_count, 1);
         EXPECT_EQ(p.count_scene("scene_history_year"), 2);
         EXPECT_EQ(flags_at_reentry, (std::vector<int>{0, 0, 0, 0}));
@@ -121,7 +113,7 @@ TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
 
 TEST(HistoryYear, YearZeroAndNoYearComeBackHoweverOftenWithA) {
     const Played p = sim::play(with_help + "1A4A1A4A4A");
-    expect_waiting_at(p, "scene_history_year");
+    EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
     EXPECT_EQ(p.count_scene("scene_year_zero"), 2);
     EXPECT_EQ(p.count_scene("scene_trick_question"), 3);
     EXPECT_EQ(p.count_scene("scene_history_year"), 6);
@@ -131,7 +123,7 @@ TEST(HistoryYear, YearZeroAndNoYearComeBackHoweverOftenWithA) {
 TEST(HistoryYear, YearZeroAndNoYearEndTheGameWithB) {
     for (const std::string keys : {"1B", "4B", "1A4B", "4A1B"}) {
         SCOPED_TRACE(keys);
-        expect_ended(sim::play(with_help + keys));
+        EXPECT_TRUE(sim::ended(sim::play(with_help + keys)));
     }
 }
 
@@ -143,7 +135,7 @@ TEST(HistoryYear, The1977AnswersCrossTheirBridgeToTheNextQuestion) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const Played p = sim::play(with_help + "3" + c.key);
-        expect_waiting_at(p, "scene_1977_question");
+        EXPECT_TRUE(sim::waits_at(p, "scene_1977_question"));
         EXPECT_EQ(p.count_scene(c.bridge), 1);
         EXPECT_EQ(p.count_scene("scene_claims_to_know") + p.count_scene("scene_admits_ignorance"),
                   1);
@@ -155,10 +147,10 @@ TEST(HistoryYear, The1977AnswersCrossTheirBridgeToTheNextQuestion) {
 TEST(HistorySwamp, OneAnswerTriedBEndsAndARedrawsTheSwamp) {
     for (const std::string answer : {"1", "2"}) {
         SCOPED_TRACE(answer);
-        expect_ended(sim::play(with_help + "2" + answer + "B"));
+        EXPECT_TRUE(sim::ended(sim::play(with_help + "2" + answer + "B")));
 
         const Played p = sim::play(with_help + "2" + answer + "A");
-        expect_waiting_at(p, "scene_swamp");
+        EXPECT_TRUE(sim::waits_at(p, "scene_swamp"));
         EXPECT_EQ(p.count_scene("scene_swamp"), 2);
         EXPECT_EQ(p.count_scene("scene_history_year"), 1);
         EXPECT_EQ(p.g->tried_a, answer == "1");
@@ -170,13 +162,13 @@ TEST(HistorySwamp, OneAnswerTriedBEndsAndARedrawsTheSwamp) {
 
 TEST(HistoryLunch, AnswerTwoFirstThenTheSecondRiddleLeadsBackToTheYear) {
     const Played a = sim::play(with_help + "52A");
-    expect_waiting_at(a, "scene_lunch_riddle");
+    EXPECT_TRUE(sim::waits_at(a, "scene_lunch_riddle"));
     EXPECT_EQ(a.count_scene("scene_lunch_riddle"), 2);
 
     for (const std::string last : {"A", "B"}) {
         SCOPED_TRACE(last);
         const Played p = sim::play(with_help + "52A" + "11A2" + last);
-        expect_waiting_at(p, "scene_history_year");
+        EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
         EXPECT_EQ(nodes_from_history(p),
                   (std::vector<std::string>{"scene_history_year", "scene_lunch_riddle",
                                             "scene_lunch_riddle", "scene_birth_riddle",
@@ -191,13 +183,13 @@ TEST(HistoryLunch, AnswerOneFirstReturnsToTheFirstRiddleThenToTheYear) {
         for (const std::string outer_last : {"A", "B"}) {
             SCOPED_TRACE(inner_last + outer_last);
             const Played first = sim::play(with_help + "51" + "2A1" + inner_last);
-            expect_waiting_at(first, "scene_lunch_riddle");
+            EXPECT_TRUE(sim::waits_at(first, "scene_lunch_riddle"));
             EXPECT_EQ(first.g->tried_a, 1);
             EXPECT_EQ(first.g->tried_b, 0);
             EXPECT_EQ(first.g->inner_tried_a + first.g->inner_tried_b, 2);
 
             const Played p = sim::play(with_help + "51" + "2A1" + inner_last + "2" + outer_last);
-            expect_waiting_at(p, "scene_history_year");
+            EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
             EXPECT_EQ(nodes_from_history(p),
                       (std::vector<std::string>{"scene_history_year", "scene_lunch_riddle",
                                                 "scene_birth_riddle", "scene_birth_riddle",
@@ -211,10 +203,10 @@ TEST(HistoryLunch, TakingAnswerOneAgainMakesTheSecondRiddleStartOver) {
     // Back at the first riddle with both riddle answers tried; answer 1 again.
     const std::string again = with_help + "51" + "1A2A" + "1";
     // One riddle answer now counts as one, not as the last: B ends the game.
-    expect_ended(sim::play(again + "1B"));
+    EXPECT_TRUE(sim::ended(sim::play(again + "1B")));
 
     const Played p = sim::play(again + "2A");
-    expect_waiting_at(p, "scene_birth_riddle");
+    EXPECT_TRUE(sim::waits_at(p, "scene_birth_riddle"));
     EXPECT_EQ(p.g->inner_tried_a, 0);
     EXPECT_EQ(p.g->inner_tried_b, 1);
     EXPECT_EQ(p.count_scene("scene_birth_riddle"), 4);
@@ -222,7 +214,7 @@ TEST(HistoryLunch, TakingAnswerOneAgainMakesTheSecondRiddleStartOver) {
 
 TEST(HistoryLunch, WrongKeyAtTheSecondRiddleKeepsTheAnswersTried) {
     const Played p = sim::play(with_help + "51" + "1A" + "9" + "2B");
-    expect_waiting_at(p, "scene_lunch_riddle");
+    EXPECT_TRUE(sim::waits_at(p, "scene_lunch_riddle"));
     EXPECT_EQ(p.g->wrong_key_count, 1);
     EXPECT_EQ(p.count_scene("scene_birth_riddle"), 3);
     EXPECT_EQ(p.g->inner_tried_a + p.g->inner_tried_b, 2);
@@ -244,7 +236,7 @@ TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         const Played p = sim::play(ordinary + c.keys);
-        expect_ended(p);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.scene);
         int footers = 0;
         for (const auto& st : p.m->stops()) {

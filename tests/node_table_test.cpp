@@ -143,21 +143,8 @@ const NodeRow table[] = {
     {&villa_attack, "EE"},
 };
 
-// The story run from a node's re-entry point in a game with help, flags clear.
 sim::Played from(const Node& start, const std::string& keys) {
-    sim::Played p;
-    p.m = std::make_unique<sim::SimMachine>(keys);
-    p.m->auto_footers = true;
-    p.g = std::make_unique<Game>(*p.m);
-    p.g->help_mode = 1;
-    try {
-        run_story(*p.g, start);
-    } catch (const sim::OutOfKeys&) {
-        p.ran_out = true;
-    } catch (const ProgramExit& e) {
-        p.exit_code = e.code;
-    }
-    return p;
+    return sim::play_from(start, keys);
 }
 
 TEST(NodeTable, ListsEveryNodeAsItIsDefined) {

@@ -30,10 +30,6 @@ Played run_recorded(SceneFn scene, const std::string& keys = "") {
                  : sim::play(keys, {.keep_presents = true});
 }
 
-const Screen& seen_at(const Played& p, long t) {
-    return p.seen_at(t);
-}
-
 long footer_time(const Played& p) {
     for (const auto& n : p.m->notes())
         if (n.note == Note::Footer) return n.at_ms;
@@ -240,20 +236,20 @@ TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
     EXPECT_EQ(p.m->speaker(), want);
 
     // What stood on the screen meanwhile.
-    EXPECT_TRUE(seen_at(p, 4999).row_blank(10));
-    EXPECT_EQ(seen_at(p, 5000).row_trimmed(10), p.screen().row_trimmed(10));
-    EXPECT_TRUE(seen_at(p, 5999).row_blank(13));
-    EXPECT_EQ(seen_at(p, 6000).row_trimmed(13), "   Počítam do TRI :");
+    EXPECT_TRUE(p.seen_at(4999).row_blank(10));
+    EXPECT_EQ(p.seen_at(5000).row_trimmed(10), p.screen().row_trimmed(10));
+    EXPECT_TRUE(p.seen_at(5999).row_blank(13));
+    EXPECT_EQ(p.seen_at(6000).row_trimmed(13), "   Počítam do TRI :");
     const char* counted[] = {"   Počítam do TRI :   1 ...", "   Počítam do TRI :   1 ... 2 ...",
                              "   Počítam do TRI :   1 ... 2 ... 3 ..."};
     for (int d = 0; d < 3; ++d) {
-        const Screen& s = seen_at(p, digit_at[static_cast<std::size_t>(d)]);
+        const Screen& s = p.seen_at(digit_at[static_cast<std::size_t>(d)]);
         EXPECT_EQ(s.row_trimmed(13), counted[d]);
         EXPECT_EQ(s.cursor_col(), 29 + 6 * d);  // each digit's " ... " ends in a space
         EXPECT_EQ(s.cursor_row(), 13);
     }
-    EXPECT_TRUE(seen_at(p, t - 1).row_blank(17));
-    EXPECT_FALSE(seen_at(p, t).row_blank(17));  // four ends of line below the count
+    EXPECT_TRUE(p.seen_at(t - 1).row_blank(17));
+    EXPECT_FALSE(p.seen_at(t).row_blank(17));  // four ends of line below the count
 }
 
 TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
@@ -266,10 +262,10 @@ TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
     const std::vector<long> digit_at = add_count_to_three(want, t);
     EXPECT_EQ(p.m->speaker(), want);
     EXPECT_EQ(p.m->time_ms(), t + 1000);
-    EXPECT_TRUE(seen_at(p, 110 + 2999).row_blank(11));
-    EXPECT_EQ(seen_at(p, 110 + 3000).row_trimmed(11), "      Počítam do TRI :");
+    EXPECT_TRUE(p.seen_at(110 + 2999).row_blank(11));
+    EXPECT_EQ(p.seen_at(110 + 3000).row_trimmed(11), "      Počítam do TRI :");
     for (int d = 0; d < 3; ++d)
-        EXPECT_EQ(seen_at(p, digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
+        EXPECT_EQ(p.seen_at(digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
     // The count line is left open.
     EXPECT_EQ(p.screen().cursor_row(), 11);
     EXPECT_EQ(p.screen().cursor_col(), 44);

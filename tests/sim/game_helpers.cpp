@@ -69,6 +69,16 @@ Played play(const std::string& keys, const GameRun& r) {
     return p;
 }
 
+Played play_from(const Node& start, const std::string& keys, int help_mode) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(keys);
+    p.m->auto_footers = true;
+    p.g = std::make_unique<Game>(*p.m);
+    p.g->help_mode = static_cast<std::uint8_t>(help_mode);
+    run(p, [&](Game& g) { run_story(g, start); });
+    return p;
+}
+
 Played play_scene(SceneFn scene, const SceneRun& r) {
     Played p;
     p.m = std::make_unique<SimMachine>(r.keys);

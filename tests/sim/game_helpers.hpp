@@ -63,6 +63,10 @@ struct GameRun {
 // Runs the program from its start with these keys.
 Played play(const std::string& keys, const GameRun& run = {});
 
+// Runs the story from a node's re-entry point, with every tried flag clear,
+// in a game with help (help_mode 1) or without (0).
+Played play_from(const Node& start, const std::string& keys, int help_mode = 1);
+
 // How one scene routine is run: on a fresh screen in yellow on blue.
 struct SceneRun {
     std::string keys = {};  // keys for its reads beyond the footers
