@@ -1,7 +1,7 @@
 // The street: the layout of its screens, every way out of it into the yard,
-// its fatal endings, the help-mode returns of its two tracked nodes, the
-// screens a wrong key brings back, and the pause before the narrator relents
-// over the shot cat.
+// its fatal endings, what its roads into its two tracked nodes do in help
+// mode, the screens a wrong key brings back, and the pause before the
+// narrator relents over the shot cat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,9 +21,9 @@ using Strings = std::vector<std::string>;
 using sim::farewell;
 
 const sim::SceneLayout layouts[] = {
+    // The glasses line is 49 characters, its last a space.
     {scene_rainy_street,
      {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {3, 5, 7, 9, 24}, {3, 24}},
-     // The glasses line is 49 characters, its last a space.
      {},
      {},
      {{1, 3, 65}, {1, 5, 48}, {1, 7, 43}, {1, 9, 34}}},
