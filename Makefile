@@ -48,8 +48,8 @@ screens: build
 fuzz:
 	@scripts/install-deps fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_FUZZ=ON -DDORMAK_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) --target dormak_fuzz -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus
+	cmake --build $(FUZZ_BUILD) --target dormak_fuzz dormak_fuzz_seeds -j $(JOBS)
+	./$(FUZZ_BUILD)/dormak_fuzz_seeds $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:

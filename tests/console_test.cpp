@@ -1,8 +1,9 @@
 // The text machine: the code page, the screen's output rules and the pauses
 // measured on the clock.
+#include "console/console.hpp"
+
 #include <gtest/gtest.h>
 
-#include "console/console.hpp"
 #include "sim/sim_machine.hpp"
 
 namespace dormak {
@@ -29,12 +30,20 @@ TEST(CodePage, SlovakLettersRoundTrip) {
     EXPECT_EQ(to_kamenicky("€"), "?");
 }
 
-TEST(CodePage, MalformedUtf8NeverReadsPastTheEnd) {
-    const std::string cases[] = {"\xC3", "\xE2\x82", "\xFF\xFE", "a\x80z", "\xF0\x9F\x98"};
-    for (const auto& s : cases) {
-        const std::string out = to_kamenicky(s);
-        EXPECT_LE(out.size(), s.size());
-    }
+TEST(CodePage, MalformedUtf8BecomesOneQuestionMarkAByte) {
+    // A sequence cut short or a stray byte stands as "?" for each byte, and
+    // the good bytes after it are kept, never swallowed into the sequence.
+    const std::pair<std::string, std::string> cases[] =
+        {
+            {"\xC3", "?"},
+            {"\xE2\x82", "??"},
+            {"\xFF\xFE", "??"},
+            {"a\x80z", "a?z"},
+            {"\xF0\x9F\x98", "???"},
+            {"\xC3z", "?z"},
+            {"\xC3\xA1\xC3", "\xA0?"},  // "á", then a sequence cut short
+        };
+    for (const auto& [in, out] : cases) EXPECT_EQ(to_kamenicky(in), out) << in.size();
 }
 
 TEST(CodePage, AsciiStandInsAreReadable) {
@@ -129,6 +138,7 @@ struct WaitCase {
     int n;
     int start_h, start_m, start_s, start_cs;
     long lasts_ms;
+    int start_ms = 0;  // how far into its hundredth the clock stands at the start
 };
 
 TEST(WaitMs, BothRegimesOnTheClock) {
@@ -148,10 +158,18 @@ TEST(WaitMs, BothRegimesOnTheClock) {
         {"across a change of minute", 300, 12, 0, 59, 90, 300},
         {"across midnight", 2000, 23, 59, 59, 50, 2000},
         {"short wait across midnight", 500, 23, 59, 59, 80, 500},
+        // Begun 3 ms into a hundredth: the clock's next change comes 7 ms
+        // later, and a short wait counts from the hundredth it started in.
+        {"10 ms begun between two ticks ends at the next one", 10, 12, 0, 0, 0, 7, 3},
+        {"3 ms begun between two ticks", 3, 12, 0, 0, 40, 7, 3},
+        {"95 ms begun between two ticks is ten hundredths less 3 ms", 95, 12, 0, 0, 0, 97, 3},
+        {"0 ms begun between two ticks returns at once", 0, 12, 0, 0, 0, 0, 3},
+        {"1000 ms: only the first step is short", 1000, 12, 0, 0, 0, 997, 3},
+        {"9 ms into the hundredth", 10, 12, 0, 59, 99, 1, 9},
     };
     for (const auto& c : cases) {
         sim::SimMachine m;
-        m.set_clock(c.start_h, c.start_m, c.start_s, c.start_cs);
+        m.set_clock(c.start_h, c.start_m, c.start_s, c.start_cs, c.start_ms);
         std::uint8_t last = 0;
         Console con(m, last);
         con.wait_ms(static_cast<std::int16_t>(c.n));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -18,142 +20,58 @@ std::string to_1977(char mode, char cat = '1') {
 
 // One scene routine on a fresh yellow-on-blue screen, every present kept.
 Played run_scene(SceneFn scene, int cat_status = 1) {
-    Played p;
-    p.m = std::make_unique<sim::SimMachine>();
-    p.m->auto_footers = true;
-    p.m->keep_presents = true;
-    p.g = std::make_unique<Game>(*p.m);
-    p.g->cat_status = static_cast<std::int16_t>(cat_status);
-    p.g->con.text_colour(14);
-    p.g->con.background(1);
-    p.g->con.clear();
-    try {
-        scene(*p.g);
-    } catch (const ProgramExit& e) {
-        p.exit_code = e.code;
-    }
-    return p;
+    return sim::play_scene(scene, {.cat_status = cat_status, .keep_presents = true});
 }
 
-// Every cell blank in these colours: a screen just cleared.
-bool cleared_in(const Screen& s, int fg, int bg) {
-    for (int r = 1; r <= Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c) {
-            const Cell& cell = s.at(c, r);
-            if (cell.ch != ' ' || cell.fg != fg || cell.bg != bg) return false;
-        }
-    return true;
-}
-
-bool all_cells_in(const Screen& s, int fg, int bg) {
-    for (int r = 1; r <= Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c)
-            if (s.at(c, r).fg != fg || s.at(c, r).bg != bg) return false;
-    return true;
-}
-
-// Columns a UTF-8 row takes on the screen (one a letter).
-int columns(const std::string& utf8) {
-    int n = 0;
-    for (const unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// ---- the screens ----
-
-struct ExactRow {
-    int screen;  // index among the scene's screens, footers first
-    int row;
-    std::string text;
-};
-
-struct Layout {
-    const char* name;
-    SceneFn scene;
-    int cat_status;
-    std::vector<std::vector<int>> footer_screens;  // text rows of each, footer not counted
-    std::vector<int> choice_screen;                // the closing choice screen, prompt not counted
-    std::vector<ExactRow> exact;
-    std::vector<std::pair<int, int>> full_width;  // {screen, row} of text reaching column 80
-};
+using sim::cleared;
+using sim::filled;
 
 TEST(EndingScreens, TextStandsOnTheRowsOfEachScreen) {
-    const Layout cases[] = {
-        {"claims_to_know", scene_claims_to_know, 1, {{3, 5, 7}}, {}, {}, {}},
-        {"admits_ignorance", scene_admits_ignorance, 1, {{3, 5, 7}}, {}, {}, {}},
-        {"1977_question",
-         scene_1977_question,
-         1,
-         {{3, 5, 7, 9, 11, 13, 15}},
-         {5, 8, 10, 12},
-         {{1, 12, "      3. Prečo ?"}},
-         {}},
-        {"ready_for_action",
-         scene_ready_for_action,
-         1,
-         {},
-         {3, 5, 7, 10, 13, 15},
-         {{0, 10, "   Si pripravený ?"}, {0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}},
-         {}},
-        // The curse and the flashes never stop for a key; the flash test
-        // looks at them.
-        {"last_word", scene_last_word, 1, {{3, 6, 8, 10}}, {}, {}, {}},
-        {"asks_why", scene_asks_why, 1, {{3, 5, 7, 9, 13}}, {}, {{0, 13, "   Ahoj !!!"}}, {{0, 9}}},
-        {"all_right", scene_all_right, 1, {{3}}, {}, {}, {}},
-        {"never_mind", scene_never_mind, 1, {{3, 5}}, {}, {}, {}},
-        {"villa_attack",
-         scene_villa_attack,
-         1,
-         {{3, 5, 7, 9, 11, 13, 16, 18}},
-         {5, 8, 10},
+    using sim::farewell;
+    const sim::SceneLayout cases[] = {
+        {scene_claims_to_know, {{3, 5, 7, 24}}},
+        {scene_admits_ignorance, {{3, 5, 7, 24}}},
+        {scene_1977_question,
+         {{3, 5, 7, 9, 11, 13, 15, 24}, {5, 8, 10, 12, 22}},
+         {8, 10, 12},
+         {{1, 12, "      3. Prečo ?"}}},
+        {scene_ready_for_action,
+         {{3, 5, 7, 10, 13, 15, 22}},
+         {13, 15},
+         {{0, 10, "   Si pripravený ?"}, {0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}}},
+        // The curse's flashes leave a cleared screen; the flash test looks at them.
+        {scene_last_word, {{3, 6, 8, 10, 24}, {}}},
+        {scene_asks_why, {{3, 5, 7, 9, 13, 24}}, {}, {farewell(0, 13)}, {{0, 9, 80}}},
+        {scene_all_right, {{3, 24}}},
+        {scene_never_mind, {{3, 5, 24}}},
+        {scene_villa_attack,
+         {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {5, 8, 10, 22}},
+         {8, 10},
          {{1, 5, "   Čo myslíš, podarilo sa ti to ?"},
           {1, 8, "      1. Áno."},
           {1, 10, "      2. Nie."}},
-         {{0, 13}}},
-        {"attack_outcome success", scene_attack_outcome, 1, {{3, 5, 7, 9, 11, 13}}, {}, {}, {}},
+         {{0, 13, 80}}},
+        {scene_attack_outcome, {{3, 5, 7, 9, 11, 13, 24}}},
         // Only 2 and 3 are looked at: any other value is the success.
-        {"attack_outcome other", scene_attack_outcome, 0, {{3, 5, 7, 9, 11, 13}}, {}, {}, {}},
-        {"attack_outcome offended cat",
-         scene_attack_outcome,
-         2,
-         {{3, 5, 7, 9, 11, 13, 15}, {3, 5, 7, 9, 11, 13, 16}},
+        {scene_attack_outcome, {{3, 5, 7, 9, 11, 13, 24}}, {}, {}, {}, {}, 0},
+        {scene_attack_outcome,
+         {{3, 5, 7, 9, 11, 13, 15, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
          {},
-         {{1, 16, "   Ahoj !!!"}},
-         {}},
-        {"attack_outcome ghost",
-         scene_attack_outcome,
-         3,
-         {{3, 5, 7, 9, 11, 13, 15, 18, 21}},
+         {farewell(1, 16)},
          {},
-         {{0, 21, "   Ahoj !!!"}},
-         {}},
-        {"won_anyway", scene_won_anyway, 1, {{3, 5, 7, 9, 11, 13, 15, 17, 19}}, {}, {}, {}},
-        {"final", scene_final, 1, {{4, 6, 8, 11, 14}}, {}, {}, {{0, 11}}},
+         {},
+         2},
+        {scene_attack_outcome,
+         {{3, 5, 7, 9, 11, 13, 15, 18, 21, 24}},
+         {},
+         {farewell(0, 21)},
+         {},
+         {},
+         3},
+        {scene_won_anyway, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}}},
+        {scene_final, {{4, 6, 8, 11, 14, 24}}, {}, {}, {{0, 11, 80}}},
     };
-    for (const Layout& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Played p = run_scene(c.scene, c.cat_status);
-        std::vector<const Screen*> screens = sim::stop_screens(p);
-        ASSERT_EQ(screens.size(), c.footer_screens.size());
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            std::vector<int> rows = c.footer_screens[i];
-            rows.push_back(24);
-            EXPECT_EQ(sim::text_rows(*screens[i]), rows) << "screen " << i + 1;
-        }
-        if (!c.choice_screen.empty()) {
-            std::vector<int> rows = c.choice_screen;
-            rows.push_back(22);
-            EXPECT_EQ(sim::text_rows(p.screen()), rows) << "choice screen";
-            EXPECT_EQ(p.screen().row_trimmed(22), "        ??? -");
-            screens.push_back(&p.screen());
-        }
-        for (const ExactRow& e : c.exact) EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text);
-        for (const auto& [screen, row] : c.full_width) {
-            EXPECT_EQ(columns(screens[screen]->row_trimmed(row)), 80) << "row " << row;
-        }
-        EXPECT_EQ(p.screen().scrolls(), 0);
-    }
+    for (const auto& c : cases) sim::check_layout(c);
 }
 
 // ---- scene_1977_question ----
@@ -176,7 +94,7 @@ TEST(Question1977, RefusalEndsTheGameAfterTheFlashesEvenWithHelp) {
         for (const auto& e : p.m->speaker())
             if (e.at_ms > last.at_ms && e.hz == 5000) ++flashes;
         EXPECT_EQ(flashes, 20);
-        EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
+        EXPECT_TRUE(cleared(p.screen(), 15, 0));
     }
 }
 
@@ -206,7 +124,7 @@ TEST(Question1977, AskingWhyContinuesAtTheRantWithoutTheBridge) {
     EXPECT_EQ(stops[help + 1].scene, "scene_1977_question");
     EXPECT_EQ(stops[help + 1].screen.text(), stops[first_rant].screen.text());
     EXPECT_EQ(p.count_reads(Read::Help), 2);
-    EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
+    EXPECT_TRUE(cleared(p.screen(), 15, 0));
 
     // An ordinary game just ends.
     const Played plain = sim::play(to_1977('B') + "2" + "3");
@@ -298,7 +216,7 @@ TEST(VillaAttack, EndingsByAnswerAndCat) {
                                                        : "scene_won_anyway");
         EXPECT_EQ(p.count_reads(Read::Help), 0);
         EXPECT_EQ(p.m->stops().back().why, Read::Footer);
-        EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
+        EXPECT_TRUE(cleared(p.screen(), 15, 0));
         EXPECT_EQ(p.screen().scrolls(), 0);
     }
 }
@@ -308,15 +226,15 @@ TEST(FinalScene, IsYellowOnRedToTheFooterThenTheGameEndsWhiteOnBlack) {
     ASSERT_EQ(scene.m->stops().size(), 1u);
     const Screen& red = scene.m->stops()[0].screen;
     EXPECT_FALSE(red.row_blank(24));
-    EXPECT_TRUE(all_cells_in(red, 14, 4));
+    EXPECT_TRUE(filled(red, 14, 4));
     EXPECT_EQ(scene.screen().text_colour(), 15);
     EXPECT_EQ(scene.screen().background(), 0);
 
     const Played p = sim::play(to_1977('C') + "1" + "1" + "1" + "2");
     ASSERT_FALSE(p.ran_out);
     EXPECT_EQ(p.exit_code, 0);
-    EXPECT_TRUE(all_cells_in(p.m->stops().back().screen, 14, 4));
-    EXPECT_TRUE(cleared_in(p.screen(), 15, 0));
+    EXPECT_TRUE(filled(p.m->stops().back().screen, 14, 4));
+    EXPECT_TRUE(cleared(p.screen(), 15, 0));
 }
 
 // ---- the timed effects ----
@@ -350,15 +268,15 @@ TEST(Effects, FlashOfTheScreensRays) {
     // The curse, alone on row 8, stays on the blue screen for the two seconds.
     EXPECT_EQ(after[0]->at_ms, t0 + 10);
     EXPECT_EQ(sim::text_rows(after[0]->screen), std::vector<int>{8});
-    EXPECT_TRUE(all_cells_in(after[0]->screen, 14, 1));
+    EXPECT_TRUE(filled(after[0]->screen, 14, 1));
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(after[1 + 2 * i]->at_ms, grey_at[i]);
-        EXPECT_TRUE(cleared_in(after[1 + 2 * i]->screen, 14, 7));
+        EXPECT_TRUE(cleared(after[1 + 2 * i]->screen, 14, 7));
         EXPECT_EQ(after[2 + 2 * i]->at_ms, black_at[i]);
-        EXPECT_TRUE(cleared_in(after[2 + 2 * i]->screen, 14, 0));
+        EXPECT_TRUE(cleared(after[2 + 2 * i]->screen, 14, 0));
     }
-    EXPECT_TRUE(cleared_in(p.screen(), 14, 0));
+    EXPECT_TRUE(cleared(p.screen(), 14, 0));
 }
 
 TEST(Effects, BattleBeforeTheVillaQuestion) {
@@ -386,15 +304,15 @@ TEST(Effects, BattleBeforeTheVillaQuestion) {
     ASSERT_EQ(after.size(), 30u * 4 + 2);
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_TRUE(cleared_in(after[4 * i]->screen, 14, 4));
-        EXPECT_TRUE(cleared_in(after[4 * i + 1]->screen, 14, 4));
-        EXPECT_TRUE(cleared_in(after[4 * i + 2]->screen, 14, 0));
-        EXPECT_TRUE(cleared_in(after[4 * i + 3]->screen, 14, 0));
+        EXPECT_TRUE(cleared(after[4 * i]->screen, 14, 4));
+        EXPECT_TRUE(cleared(after[4 * i + 1]->screen, 14, 4));
+        EXPECT_TRUE(cleared(after[4 * i + 2]->screen, 14, 0));
+        EXPECT_TRUE(cleared(after[4 * i + 3]->screen, 14, 0));
     }
-    EXPECT_TRUE(cleared_in(after[120]->screen, 14, 0));  // the last rumble, in the dark
+    EXPECT_TRUE(cleared(after[120]->screen, 14, 0));  // the last rumble, in the dark
     EXPECT_EQ(after[121]->at_ms, t);
-    EXPECT_TRUE(all_cells_in(after[121]->screen, 14, 1));
-    EXPECT_TRUE(all_cells_in(p.screen(), 14, 1));
+    EXPECT_TRUE(filled(after[121]->screen, 14, 1));
+    EXPECT_TRUE(filled(p.screen(), 14, 1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
+#include "story/table.hpp"
 
 namespace dormak {
 namespace {
@@ -34,90 +35,35 @@ void scene_death(Game& g) {
     screen_named(g, "death", false);
 }
 
+extern const Node tracked;
+// Into the tracked node from outside it: its flags are cleared on the way.
+Outcome clear_then_tracked(Game& g) {
+    clear_tried_flags(g);
+    return onward(tracked);
+}
+
 extern const Node menu, tracked, outer, inner;
+
+// The options' actions: a death scene, then how the story goes on.
+using death = table::show<scene_death>;
+constexpr Action dies = death::then_fatal;
 
 const Node menu{"menu",
                 scene_menu,
-                {
-                    [](Game&) { return onward(outer); },
-                    [](Game& g) {
-                        clear_tried_flags(g);
-                        return onward(tracked);
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return fatal();
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return fatal_without_help();
-                    },
-                    [](Game& g) {
-                        scene_death(g);
-                        return ending();
-                    },
-                },
+                {table::show<>::then<outer>, clear_then_tracked, dies,
+                 death::then_fatal_without_help, death::then_ending},
                 {},
                 true};
-const Node tracked{"tracked",
-                   scene_tracked,
-                   {
-                       [](Game& g) {
-                           scene_death(g);
-                           return fatal();
-                       },
-                       [](Game& g) {
-                           scene_death(g);
-                           return fatal();
-                       },
-                   },
-                   {Tracking::Tracked, &menu}};
+const Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, &menu}};
 const Node outer{"outer",
                  scene_outer,
-                 {
-                     [](Game& g) { return enter_inner(g, inner); },
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                 },
+                 {[](Game& g) { return enter_inner(g, inner); }, dies},
                  {Tracking::Tracked, &menu}};
-const Node inner{"inner",
-                 scene_inner,
-                 {
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                     [](Game& g) {
-                         scene_death(g);
-                         return fatal();
-                     },
-                 },
-                 {Tracking::Inner, &outer}};
+const Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, &outer}};
 
-struct Walk {
-    std::unique_ptr<sim::SimMachine> m;
-    std::unique_ptr<Game> g;
-    int exit_code = -1;
-    std::string at;  // the node whose answer the game waits for when the keys ran out
-};
-
-Walk walk(const std::string& keys, int help_mode) {
-    Walk w;
-    w.m = std::make_unique<sim::SimMachine>(keys);
-    w.m->auto_footers = true;
-    w.g = std::make_unique<Game>(*w.m);
-    w.g->help_mode = static_cast<std::uint8_t>(help_mode);
-    try {
-        run_story(*w.g, menu);
-    } catch (const ProgramExit& e) {
-        w.exit_code = e.code;
-    } catch (const sim::OutOfKeys&) {
-        const auto n = w.m->nodes();
-        w.at = n.back();
-    }
-    return w;
+// The little story from its menu, with these keys.
+sim::Played walk(const std::string& keys, int help_mode) {
+    return sim::play_from(menu, keys, help_mode);
 }
 
 struct Case {
@@ -151,10 +97,8 @@ TEST(Engine, FatalOutcomesAndAllTriedReturns) {
     };
     for (const auto& c : cases) {
         const auto w = walk(c.keys, c.help);
-        EXPECT_EQ(w.exit_code == 0 ? "end" : w.at, c.lands) << c.what;
-        int helps = 0;
-        for (const auto& s : w.m->stops()) helps += s.why == Read::Help;
-        EXPECT_EQ(helps, c.help_screens) << c.what;
+        EXPECT_EQ(w.exit_code == 0 ? "end" : w.last_node(), c.lands) << c.what;
+        EXPECT_EQ(w.count_reads(Read::Help), c.help_screens) << c.what;
         if (c.lands == "end") {
             EXPECT_EQ(w.exit_code, 0) << c.what;
         }
@@ -164,16 +108,16 @@ TEST(Engine, FatalOutcomesAndAllTriedReturns) {
 TEST(Engine, FlagsAreClearedOnlyWhereTheTablesSay) {
     // A wrong key at the tracked node keeps its flag...
     auto w = walk("21Ax", 1);
-    EXPECT_EQ(w.at, "tracked");
+    EXPECT_EQ(w.last_node(), "tracked");
     EXPECT_EQ(w.g->tried_a, 1);
     // ...and the all-tried return lands at the menu, whose re-entry point
     // clears the flags again.
     w = walk("21A2A", 1);
-    EXPECT_EQ(w.at, "menu");
+    EXPECT_EQ(w.last_node(), "menu");
     EXPECT_EQ(w.g->tried_a + w.g->tried_b, 0);
     // The inner node's return to the outer node keeps the outer flags.
     w = walk("111A2A", 1);
-    EXPECT_EQ(w.at, "outer");
+    EXPECT_EQ(w.last_node(), "outer");
     EXPECT_EQ(w.g->tried_a, 1);
     EXPECT_EQ(w.g->inner_tried_a + w.g->inner_tried_b, 2);
     // Entering the inner node clears only as many inner flags as it has options.
@@ -192,10 +136,27 @@ TEST(Engine, WrongKeysAreEverythingButTheNodesDigits) {
     using namespace std::string_literals;
     for (const std::string& key : {"3"s, "0"s, "9"s, "x"s, "A"s, "\0H"s, "\r"s}) {
         const auto w = walk("2" + key, 1);
-        EXPECT_EQ(w.at, "tracked") << int(key[0]);
-        // A key without a character is two wrong keys: its 0 and its scan code.
-        EXPECT_EQ(w.g->wrong_key_count, static_cast<int>(key.size())) << int(key[0]);
+        EXPECT_EQ(w.last_node(), "tracked") << int(key[0]);
+        // A key without a character is one wrong key: its 0 brings the
+        // warning, and its scan code, waiting, passes the warning's footer.
+        EXPECT_EQ(w.g->wrong_key_count, 1) << int(key[0]);
+        EXPECT_EQ(w.g->last_key, key.size() == 2 ? 'H' : ' ') << int(key[0]);
+        EXPECT_EQ(w.m->keys_left(), 0u);
     }
+}
+
+TEST(Engine, ACursorKeyAfterAWarningAnswersTheForgivenessScreenItself) {
+    using namespace std::string_literals;
+    // Warned by "x"; the cursor key's 0 brings the forgiveness screen, and
+    // its scan code is the answer there: no "1", so the game ends.
+    const auto w = walk("2x\0H"s, 1);
+    EXPECT_EQ(w.exit_code, 0);
+    EXPECT_EQ(w.g->pardon_count, 0);
+    std::vector<Read> reads;
+    for (const auto& s : w.m->stops()) reads.push_back(s.why);
+    EXPECT_EQ(reads, (std::vector<Read>{Read::Choice, Read::Choice, Read::Footer, Read::Choice,
+                                        Read::Forgiveness}));
+    EXPECT_EQ(w.m->keys_read(), "2x \0H"s);
 }
 
 TEST(Engine, ReEntryShowsTheWholeSceneAgain) {

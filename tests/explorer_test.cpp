@@ -1,11 +1,14 @@
 // The explorer: from the start of the game, reach every state the game can be
 // in (node, tried flags, inner flags, the cat, the narrator's patience, help
-// mode) by trying every option key and one wrong key, and check at every step
+// mode) by trying every option key and two wrong keys (a letter, and a cursor
+// key, whose scan code is read by whatever comes next), and check at every step
 // what must hold everywhere. Every node and every scene routine of the story
 // must be reached. With DORMAK_SCREENS set, every distinct screen seen is
 // written to that file for proofreading.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -19,8 +22,8 @@ namespace dormak {
 namespace {
 
 struct Frontier {
-    std::string key;            // the state, as a string
-    std::vector<char> answers;  // the keys to try there
+    std::string key;                   // the state, as a string
+    std::vector<std::string> answers;  // the keys to try there
 };
 
 // Where a run stopped, once its script was used up.
@@ -36,18 +39,19 @@ Frontier frontier(const Game& g, Read why) {
     };
     switch (why) {
         case Read::Title:
-            return {"title", {'A', 'B', 'C'}};
+            return {"title", {"A", "B", "C"}};
         case Read::Help:
             return {std::string("help ") + g.node->name + " " + std::to_string(g.option) + " " +
                         flags(),
-                    {'A', 'B'}};
+                    {"A", "B"}};
         case Read::Forgiveness:
-            return {std::string("forgive ") + g.node->name + " " + flags(), {'1', '2'}};
+            return {std::string("forgive ") + g.node->name + " " + flags(), {"1", "2"}};
         case Read::Choice: {
-            std::vector<char> keys;
+            std::vector<std::string> keys;
             for (int i = 0; i < static_cast<int>(g.node->options.size()); ++i)
-                keys.push_back(char('1' + i));
-            keys.push_back('x');  // one wrong key
+                keys.push_back(std::string(1, char('1' + i)));
+            keys.push_back("x");
+            keys.push_back(std::string("\0H", 2));  // the up arrow
             return {std::string("node ") + g.node->name + " " + flags(), keys};
         }
         case Read::Footer:
@@ -56,10 +60,20 @@ Frontier frontier(const Game& g, Read why) {
     return {};
 }
 
+// A script as a test's string literal would write it.
+std::string shown(const std::string& script) {
+    std::string out;
+    for (const char k : script) out += k == '\0' ? std::string("\\0") : std::string(1, k);
+    return out;
+}
+
 struct Report {
     std::set<std::string> states, nodes, scenes, endings;
     std::vector<std::string> faults;
     long runs = 0;
+    // Forgiveness screens answered by the scan code of the key without a
+    // character whose 0 brought them.
+    long scan_code_answers = 0;
     // Distinct screens in the order first seen, with the scene they belong to.
     std::vector<std::pair<std::string, std::string>> screens;
     std::set<std::string> screen_texts;
@@ -96,13 +110,16 @@ Report explore() {
         };
         m.on_read = [&](sim::SimMachine& mm, Read why) {
             inv.check_read(mm, why);
+            const std::string& read = mm.keys_read();
+            if (why == Read::Forgiveness && !read.empty() && read.back() == '\0')
+                ++r.scan_code_answers;
             if (mm.keys_left() != 0) return;
             // The new part of this run: everything after its last scripted key.
             if (want_screens) keep_screen(r, mm);
             if (why == Read::Footer) return;
             const Frontier f = frontier(g, why);
             if (!r.states.insert(f.key).second) return;
-            for (const char k : f.answers) queue.push_back(script + k);
+            for (const auto& k : f.answers) queue.push_back(script + k);
         };
         try {
             const int code = run_game(g);
@@ -115,7 +132,8 @@ Report explore() {
             r.endings.insert(ending);
         } catch (const sim::OutOfKeys&) {
         }
-        for (const auto& f : inv.faults()) r.faults.push_back(f + " after keys \"" + script + "\"");
+        for (const auto& f : inv.faults())
+            r.faults.push_back(f + " after keys \"" + shown(script) + "\"");
         if (r.faults.size() > 20) break;
     }
     return r;
@@ -140,17 +158,27 @@ TEST(Explorer, EveryReachableStateKeepsTheRules) {
                                                  "villa answer 2, cat 1: scene_final",
                                                  "villa answer 2, cat 2: scene_final",
                                                  "villa answer 2, cat 3: scene_final"};
+    EXPECT_GT(r.scan_code_answers, 0) << "no cursor key after a warning";
     for (const auto& e : villa_endings)
         EXPECT_TRUE(r.endings.count(e)) << "ending never seen: " << e;
 
     std::cout << "explorer: " << r.states.size() << " states, " << r.nodes.size() << " nodes, "
               << r.scenes.size() << " scenes, " << r.endings.size() << " endings, " << r.runs
-              << " runs\n";
+              << " runs, " << r.scan_code_answers
+              << " forgiveness screens answered by a scan code\n";
 
     if (const char* path = std::getenv("DORMAK_SCREENS")) {
-        std::ofstream out(path);
-        for (const auto& [scene, text] : r.screens)
-            out << "==== " << (scene.empty() ? "(title)" : scene) << " ====\n" << text << "\n\n";
+        // Written whole beside the file, then put in its place: a reader, or
+        // another run writing the same file, never sees half of it.
+        const std::string part = std::string(path) + "." + std::to_string(getpid()) + ".part";
+        {
+            std::ofstream out(part);
+            for (const auto& [scene, text] : r.screens)
+                out << "==== " << (scene.empty() ? "(title)" : scene) << " ====\n"
+                    << text << "\n\n";
+            ASSERT_TRUE(out.flush()) << "cannot write " << part;
+        }
+        ASSERT_EQ(std::rename(part.c_str(), path), 0) << "cannot write " << path;
         std::cout << "explorer: " << r.screens.size() << " distinct screens written to " << path
                   << "\n";
     }

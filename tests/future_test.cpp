@@ -18,43 +18,37 @@ const std::string to_future =
     "112211"
     "3";
 
-using sim::check_layout;
-using sim::Layout;
-
 TEST(FutureScenes, Layout) {
-    const Layout cases[] = {
+    const sim::SceneLayout cases[] = {
         {scene_future_street,
-         "scene_future_street",
-         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}}},
+         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}},
+         {8, 10, 12}},
         {scene_crushed_underfoot,
-         "scene_crushed_underfoot",
          {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 10, 13, 16, 24}},
-         {{2, 3, "   Áno."}, {2, 16, "   Ahoj !!!"}}},
+         {},
+         {{2, 3, "   Áno."}, sim::farewell(2, 16)}},
         {scene_intelligence_test,
-         "scene_intelligence_test",
          {{3, 5, 7, 10, 13, 15, 22}},
+         {13, 15},
          {{0, 10, "   Odpovedz :"}, {0, 15, "      2. Nie."}}},
-        {scene_chased_away, "scene_chased_away", {{3, 5, 7, 9, 12, 24}}},
+        {scene_chased_away, {{3, 5, 7, 9, 12, 24}}},
         {scene_guillotine,
-         "scene_guillotine",
          {{3, 24}, {3, 6, 9, 13, 15, 24}, {4, 7, 10, 13, 15, 24}},
-         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {scene_became_mouse, "scene_became_mouse", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+         {},
+         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
+         {},
+         {{1, 6, 6}}},
+        {scene_became_mouse, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
     };
-    for (const auto& c : cases) check_layout(c);
+    for (const auto& c : cases) sim::check_layout(c);
 }
 
 // The guillotine counts to three on the clock: the count line appears after
 // 3000 ms, one digit a second, each followed by a beep, and the line stands
 // alone for 3000 ms after the third beep before the narrator goes on.
 TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
-    sim::SimMachine m;
-    m.auto_footers = true;
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    scene_guillotine(g);
+    const Played p = sim::play_scene(scene_guillotine, {.keep_presents = true});
+    const sim::SimMachine& m = *p.m;
 
     // Three footers, each passed with a beep; between the first and the
     // second, the three beeps of the count.
@@ -71,13 +65,7 @@ TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
     EXPECT_EQ(sp[6].at_ms, sp[5].at_ms + 1000);
     const long after_third = sp[7].at_ms;
 
-    // What the player saw at a moment: the last picture shown by then.
-    auto seen_at = [&](long t) -> const Screen& {
-        const Screen* s = nullptr;
-        for (const auto& pr : m.presents)
-            if (pr.at_ms <= t) s = &pr.screen;
-        return *s;
-    };
+    const auto seen_at = [&](long t) -> const Screen& { return p.seen_at(t); };
     const std::string head = "      Počítam do TRI :";
     EXPECT_TRUE(seen_at(screen2 + 2999).row_blank(6));
     EXPECT_EQ(seen_at(screen2 + 3000).row_trimmed(6), head);

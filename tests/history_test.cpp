@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -26,121 +28,46 @@ const std::string ordinary = "B" + to_history;
 
 // ---------------------------------------------------------------- layout
 
-struct ScreenRows {
-    std::vector<int> rows;                             // every row with text on it
-    std::vector<std::pair<int, std::string>> exact{};  // rows whose text is fixed
-};
-
-struct SceneLayout {
-    const char* name;
-    SceneFn scene;
-    bool choice;  // the last screen ends with the option prompt (row 22)
-    std::vector<ScreenRows> screens;
-};
-
-const std::vector<SceneLayout>& layouts() {
-    static const std::vector<SceneLayout> table = {
-        {"scene_history_year",
-         scene_history_year,
-         true,
-         {{{3, 6, 9, 11, 13, 15, 17, 22},
-           {{6, "   V ktorom roku chceš byť ?"},
-            {9, "      1. V roku 0."},
-            {13, "      3. V roku 1977."}}}}},
-        {"scene_year_zero",
-         scene_year_zero,
-         false,
-         {{{3, 5, 7, 9, 11, 13, 16, 24}, {{16, "   Tak Ahoj !!!"}}}}},
-        {"scene_swamp", scene_swamp, true, {{{3, 5, 7, 9, 12, 15, 17, 22}}}},
-        {"scene_stegosaurus",
-         scene_stegosaurus,
-         false,
-         {{{3, 5, 7, 9, 11, 24}}, {{3, 5, 7, 9, 11, 13, 16, 24}, {{16, "   Ahoj !!!"}}}}},
-        {"scene_drowned_in_swamp",
-         scene_drowned_in_swamp,
-         false,
-         {{{3, 5, 7, 24}},
-          {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}},
-          {{3, 6, 9, 11, 13, 15, 17, 20, 24}, {{20, "   Ahoj !!!"}}}}},
-        {"scene_year_1977",
-         scene_year_1977,
-         true,
-         {{{3, 5, 8, 11, 13, 22},
-           {{8, "   Vieš prečo ?"}, {11, "      1. Viem."}, {13, "      2. Neviem."}}}}},
-        {"scene_trick_question",
-         scene_trick_question,
-         false,
-         {{{3, 6, 8, 10, 12, 14, 17, 24}, {{17, "   Ahoj !!!"}}}}},
-        {"scene_lunch_riddle",
-         scene_lunch_riddle,
-         true,
-         {{{3, 5, 7, 9, 12, 15, 17, 22},
-           {{12, "   Pustím ťa domov ?"}, {15, "      1. Áno."}, {17, "      2. Nie."}}}}},
-        {"scene_birth_riddle",
-         scene_birth_riddle,
-         true,
-         {{{3, 6, 9, 11, 22}, {{6, "   Kedy som sa narodil ?"}, {11, "      2. Neviem."}}}}},
-        {"scene_birth_guessed",
-         scene_birth_guessed,
-         false,
-         {{{3, 5, 7, 10, 24}, {{10, "   Ahoj !!!"}}}}},
-        {"scene_birth_dont_know",
-         scene_birth_dont_know,
-         false,
-         {{{3, 5, 7, 10, 24}, {{10, "   Ahoj !!!"}}}}},
-        {"scene_lunch_lost", scene_lunch_lost, false, {{{3, 5, 8, 24}}}},
-    };
-    return table;
-}
-
 TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
-    for (const auto& l : layouts()) {
-        SCOPED_TRACE(l.name);
-        const Played p = sim::play_scene(l.scene);
-        ASSERT_FALSE(p.ran_out);
-        EXPECT_EQ(p.scenes(), std::vector<std::string>{l.name});
-
-        std::vector<const Screen*> shown = sim::stop_screens(p);
-        if (l.choice) shown.push_back(&p.screen());
-        ASSERT_EQ(shown.size(), l.screens.size());
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            SCOPED_TRACE("screen " + std::to_string(i + 1));
-            const Screen& s = *shown[i];
-            EXPECT_EQ(sim::text_rows(s), l.screens[i].rows);
-            for (const auto& [row, text] : l.screens[i].exact) EXPECT_EQ(s.row_trimmed(row), text);
-            EXPECT_EQ(s.scrolls(), 0);
-            for (int r = 1; r <= Screen::rows; ++r) {
-                if (s.row_blank(r) || r == 22 || r == 24) continue;
-                // Narration and questions stand 3 columns in, options 6.
-                const std::string t = s.row_text(r);
-                const auto indent = t.find_first_not_of(' ');
-                if (indent == 6) {
-                    EXPECT_TRUE(t[6] >= '1' && t[6] <= '5' && t.substr(7, 2) == ". ") << t;
-                } else {
-                    EXPECT_EQ(indent, 3u) << "row " << r << ": " << t;
-                }
-            }
-        }
-    }
+    using sim::farewell;
+    const sim::SceneLayout table[] = {
+        {scene_history_year,
+         {{3, 6, 9, 11, 13, 15, 17, 22}},
+         {9, 11, 13, 15, 17},
+         {{0, 6, "   V ktorom roku chceš byť ?"},
+          {0, 9, "      1. V roku 0."},
+          {0, 13, "      3. V roku 1977."}}},
+        {scene_year_zero, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {{0, 16, "   Tak Ahoj !!!"}}},
+        {scene_swamp, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
+        {scene_stegosaurus,
+         {{3, 5, 7, 9, 11, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
+         {},
+         {farewell(1, 16)}},
+        {scene_drowned_in_swamp,
+         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 6, 9, 11, 13, 15, 17, 20, 24}},
+         {},
+         {farewell(2, 20)}},
+        {scene_year_1977,
+         {{3, 5, 8, 11, 13, 22}},
+         {11, 13},
+         {{0, 8, "   Vieš prečo ?"}, {0, 11, "      1. Viem."}, {0, 13, "      2. Neviem."}}},
+        {scene_trick_question, {{3, 6, 8, 10, 12, 14, 17, 24}}, {}, {farewell(0, 17)}},
+        {scene_lunch_riddle,
+         {{3, 5, 7, 9, 12, 15, 17, 22}},
+         {15, 17},
+         {{0, 12, "   Pustím ťa domov ?"}, {0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
+        {scene_birth_riddle,
+         {{3, 6, 9, 11, 22}},
+         {9, 11},
+         {{0, 6, "   Kedy som sa narodil ?"}, {0, 11, "      2. Neviem."}}},
+        {scene_birth_guessed, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
+        {scene_birth_dont_know, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
+        {scene_lunch_lost, {{3, 5, 8, 24}}},
+    };
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 // ---------------------------------------------------------------- helpers
-
-// A game run with a look at the game at every key read (before the key).
-Played play_watching(const std::string& keys, std::function<void(Game&, Read)> watch) {
-    Played p;
-    p.m = std::make_unique<SimMachine>(keys);
-    p.m->auto_footers = true;
-    p.g = std::make_unique<Game>(*p.m);
-    Game* g = p.g.get();
-    p.m->on_read = [g, watch](SimMachine&, Read why) { watch(*g, why); };
-    try {
-        p.exit_code = run_game(*p.g);
-    } catch (const sim::OutOfKeys&) {
-        p.ran_out = true;
-    }
-    return p;
-}
 
 // The nodes reached after the choice of year was first shown.
 std::vector<std::string> nodes_from_history(const Played& p) {
@@ -149,21 +76,10 @@ std::vector<std::string> nodes_from_history(const Played& p) {
     return {it, all.end()};
 }
 
-// Waiting for the next answer at this node.
-void expect_waiting_at(const Played& p, const std::string& node) {
-    EXPECT_TRUE(p.ran_out) << "the game ended, exit code " << p.exit_code;
-    EXPECT_EQ(p.last_node(), node);
-}
-
-void expect_ended(const Played& p) {
-    EXPECT_FALSE(p.ran_out) << "still waiting at " << p.last_node();
-    EXPECT_EQ(p.exit_code, 0);
-}
-
 TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {
     for (const auto& keys : {with_help, ordinary}) {
         const Played p = sim::play(keys);
-        expect_waiting_at(p, "scene_history_year");
+        EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
         EXPECT_EQ(p.count_scene("scene_history_year"), 1);
     }
 }
@@ -178,15 +94,16 @@ TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
         // fatal answer with B ends the game instead of counting as all tried.
         int year_reads = 0;
         std::vector<int> flags_at_reentry;
-        const Played p = play_watching(with_help + bad + "21B", [&](Game& g, Read why) {
-            if (why != Read::Choice || g.node != &nodes::history_year) return;
-            if (++year_reads == 1) {
-                g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-            } else {
-                flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
-            }
-        });
-        expect_ended(p);
+        const Played p =
+            sim::play(with_help + bad + "21B", {.watch = [&](Game& g, Read why) {
+                          if (why != Read::Choice || g.node != &nodes::history_year) return;
+                          if (++year_reads == 1) {
+                              g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
+                          } else {
+                              flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
+                          }
+                      }});
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.g->wrong_key_count, 1);
         EXPECT_EQ(p.count_scene("scene_history_year"), 2);
         EXPECT_EQ(flags_at_reentry, (std::vector<int>{0, 0, 0, 0}));
@@ -196,7 +113,7 @@ TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
 
 TEST(HistoryYear, YearZeroAndNoYearComeBackHoweverOftenWithA) {
     const Played p = sim::play(with_help + "1A4A1A4A4A");
-    expect_waiting_at(p, "scene_history_year");
+    EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
     EXPECT_EQ(p.count_scene("scene_year_zero"), 2);
     EXPECT_EQ(p.count_scene("scene_trick_question"), 3);
     EXPECT_EQ(p.count_scene("scene_history_year"), 6);
@@ -206,7 +123,7 @@ TEST(HistoryYear, YearZeroAndNoYearComeBackHoweverOftenWithA) {
 TEST(HistoryYear, YearZeroAndNoYearEndTheGameWithB) {
     for (const std::string keys : {"1B", "4B", "1A4B", "4A1B"}) {
         SCOPED_TRACE(keys);
-        expect_ended(sim::play(with_help + keys));
+        EXPECT_TRUE(sim::ended(sim::play(with_help + keys)));
     }
 }
 
@@ -218,7 +135,7 @@ TEST(HistoryYear, The1977AnswersCrossTheirBridgeToTheNextQuestion) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         const Played p = sim::play(with_help + "3" + c.key);
-        expect_waiting_at(p, "scene_1977_question");
+        EXPECT_TRUE(sim::waits_at(p, "scene_1977_question"));
         EXPECT_EQ(p.count_scene(c.bridge), 1);
         EXPECT_EQ(p.count_scene("scene_claims_to_know") + p.count_scene("scene_admits_ignorance"),
                   1);
@@ -227,23 +144,13 @@ TEST(HistoryYear, The1977AnswersCrossTheirBridgeToTheNextQuestion) {
 
 // ---------------------------------------------------------------- the swamp
 
-TEST(HistorySwamp, BothAnswersTriedSendThePlayerBackToTheYearEvenOnB) {
-    for (const std::string keys : {"21A2B", "22A1B", "21A2A", "21A1A2B"}) {
-        SCOPED_TRACE(keys);
-        const Played p = sim::play(with_help + keys);
-        expect_waiting_at(p, "scene_history_year");
-        EXPECT_EQ(p.count_scene("scene_history_year"), 2);
-        EXPECT_EQ(p.g->tried_a + p.g->tried_b, 0);  // cleared by the choice of year
-    }
-}
-
 TEST(HistorySwamp, OneAnswerTriedBEndsAndARedrawsTheSwamp) {
     for (const std::string answer : {"1", "2"}) {
         SCOPED_TRACE(answer);
-        expect_ended(sim::play(with_help + "2" + answer + "B"));
+        EXPECT_TRUE(sim::ended(sim::play(with_help + "2" + answer + "B")));
 
         const Played p = sim::play(with_help + "2" + answer + "A");
-        expect_waiting_at(p, "scene_swamp");
+        EXPECT_TRUE(sim::waits_at(p, "scene_swamp"));
         EXPECT_EQ(p.count_scene("scene_swamp"), 2);
         EXPECT_EQ(p.count_scene("scene_history_year"), 1);
         EXPECT_EQ(p.g->tried_a, answer == "1");
@@ -255,13 +162,13 @@ TEST(HistorySwamp, OneAnswerTriedBEndsAndARedrawsTheSwamp) {
 
 TEST(HistoryLunch, AnswerTwoFirstThenTheSecondRiddleLeadsBackToTheYear) {
     const Played a = sim::play(with_help + "52A");
-    expect_waiting_at(a, "scene_lunch_riddle");
+    EXPECT_TRUE(sim::waits_at(a, "scene_lunch_riddle"));
     EXPECT_EQ(a.count_scene("scene_lunch_riddle"), 2);
 
     for (const std::string last : {"A", "B"}) {
         SCOPED_TRACE(last);
         const Played p = sim::play(with_help + "52A" + "11A2" + last);
-        expect_waiting_at(p, "scene_history_year");
+        EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
         EXPECT_EQ(nodes_from_history(p),
                   (std::vector<std::string>{"scene_history_year", "scene_lunch_riddle",
                                             "scene_lunch_riddle", "scene_birth_riddle",
@@ -276,13 +183,13 @@ TEST(HistoryLunch, AnswerOneFirstReturnsToTheFirstRiddleThenToTheYear) {
         for (const std::string outer_last : {"A", "B"}) {
             SCOPED_TRACE(inner_last + outer_last);
             const Played first = sim::play(with_help + "51" + "2A1" + inner_last);
-            expect_waiting_at(first, "scene_lunch_riddle");
+            EXPECT_TRUE(sim::waits_at(first, "scene_lunch_riddle"));
             EXPECT_EQ(first.g->tried_a, 1);
             EXPECT_EQ(first.g->tried_b, 0);
             EXPECT_EQ(first.g->inner_tried_a + first.g->inner_tried_b, 2);
 
             const Played p = sim::play(with_help + "51" + "2A1" + inner_last + "2" + outer_last);
-            expect_waiting_at(p, "scene_history_year");
+            EXPECT_TRUE(sim::waits_at(p, "scene_history_year"));
             EXPECT_EQ(nodes_from_history(p),
                       (std::vector<std::string>{"scene_history_year", "scene_lunch_riddle",
                                                 "scene_birth_riddle", "scene_birth_riddle",
@@ -296,10 +203,10 @@ TEST(HistoryLunch, TakingAnswerOneAgainMakesTheSecondRiddleStartOver) {
     // Back at the first riddle with both riddle answers tried; answer 1 again.
     const std::string again = with_help + "51" + "1A2A" + "1";
     // One riddle answer now counts as one, not as the last: B ends the game.
-    expect_ended(sim::play(again + "1B"));
+    EXPECT_TRUE(sim::ended(sim::play(again + "1B")));
 
     const Played p = sim::play(again + "2A");
-    expect_waiting_at(p, "scene_birth_riddle");
+    EXPECT_TRUE(sim::waits_at(p, "scene_birth_riddle"));
     EXPECT_EQ(p.g->inner_tried_a, 0);
     EXPECT_EQ(p.g->inner_tried_b, 1);
     EXPECT_EQ(p.count_scene("scene_birth_riddle"), 4);
@@ -307,7 +214,7 @@ TEST(HistoryLunch, TakingAnswerOneAgainMakesTheSecondRiddleStartOver) {
 
 TEST(HistoryLunch, WrongKeyAtTheSecondRiddleKeepsTheAnswersTried) {
     const Played p = sim::play(with_help + "51" + "1A" + "9" + "2B");
-    expect_waiting_at(p, "scene_lunch_riddle");
+    EXPECT_TRUE(sim::waits_at(p, "scene_lunch_riddle"));
     EXPECT_EQ(p.g->wrong_key_count, 1);
     EXPECT_EQ(p.count_scene("scene_birth_riddle"), 3);
     EXPECT_EQ(p.g->inner_tried_a + p.g->inner_tried_b, 2);
@@ -329,7 +236,7 @@ TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         const Played p = sim::play(ordinary + c.keys);
-        expect_ended(p);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.scene);
         int footers = 0;
         for (const auto& st : p.m->stops()) {
@@ -348,28 +255,9 @@ TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
 
 // ---------------------------------------------------------------- timed screens
 
-// One scene with every present kept: what the player saw, and from when.
-struct Shown {
-    long at_ms;
-    std::vector<int> rows;
-};
-
-std::vector<Shown> shown_from(SceneFn scene, long from_ms) {
-    SimMachine m;
-    m.auto_footers = true;
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    g.con.clear();
-    scene(g);
-    std::vector<Shown> out;
-    for (const auto& pr : m.presents) {
-        if (pr.at_ms < from_ms) continue;
-        auto rows = sim::text_rows(pr.screen);
-        if (out.empty() || out.back().rows != rows) out.push_back({pr.at_ms, std::move(rows)});
-    }
-    return out;
+// What the player saw of one scene, from the given time on.
+std::vector<sim::Shown> shown_from(SceneFn scene, long from_ms) {
+    return sim::shown_rows(sim::play_scene(scene, {.keep_presents = true}), from_ms);
 }
 
 long footer_time(SceneFn scene, std::size_t n) {

@@ -2,12 +2,15 @@
 // tracked return to the old man, and the dramatic pause before he fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
 
+using sim::farewell;
 using sim::play;
 using sim::Played;
 
@@ -25,22 +28,19 @@ std::vector<Read> repeated(const std::vector<Read>& once, int times) {
 const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
 
 TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::ChapterLayout table[] = {
-        {"scene_poison_tooth",
-         scene_poison_tooth,
+    const sim::SceneLayout table[] = {
+        {scene_poison_tooth,
          {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
-         {6, 8, 10, 12},
-         0},
-        {"scene_old_man_fires", scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, 12},
-        {"scene_shared_snack", scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, 20},
-        {"scene_swallowed_tooth", scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, 12},
-        {"scene_waking_up",
-         scene_waking_up,
+         {6, 8, 10, 12}},
+        {scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, {farewell(0, 12)}},
+        {scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, {farewell(0, 20)}},
+        {scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
+        {scene_waking_up,
          {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 5, 8, 24}},
          {},
-         8},
+         {farewell(1, 8)}},
     };
-    for (const auto& c : table) sim::check_chapter_layout(c);
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {
@@ -86,18 +86,6 @@ TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
     }
 }
 
-TEST(PoisonToothHelp, RepeatedOptionCountsOnce) {
-    const Played p = play("C" + to_tooth + "2A2A1A");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
-    EXPECT_EQ(p.count_scene("scene_poison_tooth"), 4);
-    EXPECT_EQ(p.count_scene("scene_old_man"), 1);
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 1);
-    EXPECT_EQ(p.g->tried_c, 0);
-    EXPECT_EQ(p.g->tried_d, 0);
-}
-
 TEST(PoisonToothHelp, FirstTryAnsweredBEndsTheGame) {
     const Played p = play("C" + to_tooth + "3B");
     EXPECT_EQ(p.exit_code, 0);
@@ -130,38 +118,19 @@ TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
 }
 
 // The old man takes aim for three seconds with only the first line on the
-// screen; a key typed meanwhile waits and passes the footer.
+// screen, and asks for no key until the footer after it.
 TEST(PoisonToothPause, ThreeSecondsWithOnlyTheFirstLine) {
-    sim::SimMachine m("k");
-    m.keep_presents = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    g.con.clear();
-    scene_old_man_fires(g);
-
-    ASSERT_FALSE(m.presents.empty());
-    const long start = m.presents.front().at_ms;
-    EXPECT_EQ(sim::text_rows(m.presents.front().screen), std::vector<int>{3});
-    // Nothing else reaches the screen until the pause is over.
-    long bang_at = -1;
-    for (const auto& shown : m.presents) {
-        if (!shown.screen.row_blank(6)) {
-            bang_at = shown.at_ms;
-            break;
-        }
-        EXPECT_EQ(sim::text_rows(shown.screen), std::vector<int>{3});
-    }
-    EXPECT_GE(bang_at - start, 3000);
-    EXPECT_LT(bang_at - start, 3100);
-
-    // The key typed before the pause was not read during it: the footer,
-    // the only read, took it after the pause.
-    ASSERT_EQ(m.stops().size(), 1u);
-    EXPECT_EQ(m.stops()[0].why, Read::Footer);
-    EXPECT_GE(m.stops()[0].at_ms - start, 3000);
-    EXPECT_EQ(m.keys_left(), 0u);
-    EXPECT_EQ(g.last_key, 'k');
+    const Played p = sim::play_scene(scene_old_man_fires, {.keep_presents = true});
+    const auto shown = sim::shown_rows(p);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rows, std::vector<int>{3});
+    EXPECT_FALSE(sim::text_rows(p.screen()).empty());
+    EXPECT_EQ(std::count(shown[1].rows.begin(), shown[1].rows.end(), 6), 1);
+    EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 3000);
+    // No key is read during the pause: the footer's is the only read.
+    ASSERT_EQ(p.m->stops().size(), 1u);
+    EXPECT_EQ(p.m->stops()[0].why, Read::Footer);
+    EXPECT_GE(p.m->stops()[0].at_ms - shown[0].at_ms, 3000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -18,47 +19,33 @@ using sim::Played;
 // goes in front.
 const std::string to_menu = "112211";
 
-// Where a game with help stands: the nodes it passed, in order, from the
-// destination menu on.
-std::vector<std::string> nodes_from_menu(const Played& p) {
-    auto all = p.nodes();
-    auto it = std::find(all.begin(), all.end(), "scene_destinations");
-    return {it, all.end()};
-}
-
-using sim::check_layout;
-using sim::Layout;
-
 TEST(PresentScenes, Layout) {
-    const Layout cases[] = {
+    const sim::SceneLayout cases[] = {
         {scene_destinations,
-         "scene_destinations",
          {{6, 9, 11, 13, 22}},
+         {9, 11, 13},
          {{0, 9, "         1. Minulosť."},
           {0, 11, "         2. Súčastnosť."},
           {0, 13, "         3. Budúcnosť."}}},
         {scene_present_to_present,
-         "scene_present_to_present",
-         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}}},
+         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}},
+         {8, 10, 12}},
         {scene_deepest_past,
-         "scene_deepest_past",
          {{3, 5, 7, 9, 12, 15, 17, 19, 22}},
+         {15, 17, 19},
          {{0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_lucky_again, "scene_lucky_again", {{3, 5, 24}}},
-        {scene_luck_flew_off, "scene_luck_flew_off", {{3, 5, 7, 9, 24}}},
-        {scene_no_need_to_guess, "scene_no_need_to_guess", {{3, 5, 7, 9, 24}}},
-        {scene_big_bang, "scene_big_bang", {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
-        {scene_back_in_present, "scene_back_in_present", {{3, 5, 7, 9, 12, 14, 16, 22}}},
-        {scene_wrong_guess, "scene_wrong_guess", {{4, 24}}},
-        {scene_wrong_guess_ha, "scene_wrong_guess_ha", {{4, 24}}},
-        {scene_wrong_guess_hahaha, "scene_wrong_guess_hahaha", {{4, 24}}},
-        {scene_starved_in_booth, "scene_starved_in_booth", {{3, 5, 7, 9, 11, 13, 24}}},
-        {scene_sent_nowhere,
-         "scene_sent_nowhere",
-         {{3, 5, 7, 9, 11, 14, 24}},
-         {{0, 14, "   Ahoj !!!"}}},
+        {scene_lucky_again, {{3, 5, 24}}},
+        {scene_luck_flew_off, {{3, 5, 7, 9, 24}}},
+        {scene_no_need_to_guess, {{3, 5, 7, 9, 24}}},
+        {scene_big_bang, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
+        {scene_back_in_present, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14, 16}},
+        {scene_wrong_guess, {{4, 24}}},
+        {scene_wrong_guess_ha, {{4, 24}}},
+        {scene_wrong_guess_hahaha, {{4, 24}}},
+        {scene_starved_in_booth, {{3, 5, 7, 9, 11, 13, 24}}},
+        {scene_sent_nowhere, {{3, 5, 7, 9, 11, 14, 24}}, {}, {sim::farewell(0, 14)}},
     };
-    for (const auto& c : cases) check_layout(c);
+    for (const auto& c : cases) sim::check_layout(c);
 }
 
 // The laughs grow, the rest of the line stays: the three reactions differ
@@ -81,21 +68,19 @@ TEST(DestinationMenu, TheShortestRoadFromTheTitleReachesIt) {
 // brings the menu back. Nothing in the story leaves them set there, so the
 // test sets them itself while the menu waits for its answer.
 TEST(DestinationMenu, AWrongKeyClearsTheTriedFlagsAgain) {
-    sim::SimMachine m("C" + to_menu + "x");
-    m.auto_footers = true;
-    Game g(m);
     int menu_reads = 0;
     std::vector<int> flags_at_menu;
-    m.on_read = [&](sim::SimMachine&, Read why) {
-        if (why != Read::Choice || g.node != &nodes::destinations) return;
-        ++menu_reads;
-        flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
-        g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-    };
-    EXPECT_THROW(run_game(g), sim::OutOfKeys);
+    const Played p =
+        play("C" + to_menu + "x", {.watch = [&](Game& g, Read why) {
+                 if (why != Read::Choice || g.node != &nodes::destinations) return;
+                 ++menu_reads;
+                 flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
+                 g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
+             }});
+    EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(menu_reads, 2);
     EXPECT_EQ(flags_at_menu, (std::vector<int>{0, 0}));
-    EXPECT_EQ(g.wrong_key_count, 1);
+    EXPECT_EQ(p.g->wrong_key_count, 1);
 }
 
 // In an ordinary game every option of the present and of the future ends
@@ -116,48 +101,23 @@ TEST(DestinationMenu, OrdinaryGameEveryBranchPathEndsTheGame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         const Played p = play("B" + to_menu + c.keys);
-        ASSERT_FALSE(p.ran_out);
-        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.last_scene);
-        for (const auto& st : p.m->stops()) EXPECT_NE(st.why, Read::Help);
-        EXPECT_EQ(p.screen().text_colour(), 15);
-        EXPECT_EQ(p.screen().background(), 0);
-        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
+        EXPECT_EQ(p.count_reads(Read::Help), 0);
     }
 }
 
-TEST(PresentBranchHelp, OptionThreeAfterBothInnerNodesReturnsToTheMenuEvenOnB) {
-    // Into the deepest past and out after all three guesses, into the
-    // present and out the same way, then nowhere: back at the menu.
-    const Played p = play("C" + to_menu + "2" + "11A2A3B" + "21A2A3B" + "3B");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(nodes_from_menu(p),
-              (std::vector<std::string>{
-                  "scene_destinations", "scene_present_to_present", "scene_deepest_past",
-                  "scene_deepest_past", "scene_deepest_past", "scene_present_to_present",
-                  "scene_back_in_present", "scene_back_in_present", "scene_back_in_present",
-                  "scene_present_to_present", "scene_destinations"}));
-    EXPECT_EQ(p.count_scene("scene_sent_nowhere"), 1);
-    EXPECT_EQ(p.g->tried_a + p.g->tried_b + p.g->tried_c, 0);
-}
-
-TEST(PresentBranchHelp, AllThreeDeepestPastOptionsReturnToTheOuterNodeAndReentryTracksAfresh) {
-    // All three guesses before options 2 and 3: back at the outer node on B.
-    const Played first = play("C" + to_menu + "2" + "1" + "1A2A3B");
-    EXPECT_TRUE(first.ran_out);
-    EXPECT_EQ(first.last_node(), "scene_present_to_present");
-    EXPECT_EQ(first.g->tried_a, 1);
-    EXPECT_EQ(first.g->tried_b + first.g->tried_c, 0);
-
+// All three guesses send the player back to the outer node (the node table
+// shows where every option leads); here, what a second entry does.
+TEST(PresentBranchHelp, EnteringTheDeepestPastAgainTracksAfresh) {
     // Entering the deepest past again clears its flags: one option and A
     // keeps the player there, and it takes all three once more to get out.
     const Played again = play("C" + to_menu + "2" + "1" + "1A2A3B" + "1" + "3A1A2B");
     EXPECT_TRUE(again.ran_out);
-    const auto n = nodes_from_menu(again);
-    const std::vector<std::string> tail(n.end() - 5, n.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"scene_present_to_present", "scene_deepest_past",
-                                              "scene_deepest_past", "scene_deepest_past",
-                                              "scene_present_to_present"}));
+    EXPECT_EQ(sim::last_of(again.nodes(), 5),
+              (std::vector<std::string>{"scene_present_to_present", "scene_deepest_past",
+                                        "scene_deepest_past", "scene_deepest_past",
+                                        "scene_present_to_present"}));
     EXPECT_EQ(again.count_scene("scene_big_bang"), 6);
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "sim/game_helpers.hpp"
+#include "sim/scratch_dir.hpp"
 
 namespace dormak {
 namespace {
@@ -61,21 +62,9 @@ Words every_word() {
     }
     collect_run(words, sim::play("Bxy1z1w"), "wrong_key");
     // Every scene routine; the one that reads the cat's fate with each value.
-    for (const auto& s : all_scenes()) {
-        for (int cat = 1; cat <= 3; ++cat) {
-            sim::SimMachine m;
-            m.auto_footers = true;
-            Game g(m);
-            g.cat_status = static_cast<std::int16_t>(cat);
-            try {
-                s.routine(g);
-            } catch (const ProgramExit&) {
-            } catch (const sim::OutOfKeys&) {
-            }
-            for (const auto& st : m.stops()) collect(words, st.screen, s.name);
-            collect(words, m.screen(), s.name);
-        }
-    }
+    for (const auto& s : all_scenes())
+        for (int cat = 1; cat <= 3; ++cat)
+            collect_run(words, sim::play_scene(s.routine, {.cat_status = cat}), s.name);
     return words;
 }
 
@@ -96,7 +85,8 @@ std::set<std::string> allowlist() {
 TEST(Spelling, EveryWordOnEveryScreenIsSlovak) {
     const Words words = every_word();
     ASSERT_GT(words.size(), 100u);
-    const fs::path list = fs::path(DORMAK_BINARY_DIR) / "spelling_words.txt";
+    const sim::ScratchDir scratch("spelling");
+    const fs::path list = scratch / "words.txt";
     {
         std::ofstream out(list);
         for (const auto& [w, where] : words) out << w << '\n';

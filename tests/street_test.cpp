@@ -1,12 +1,13 @@
 // The street: the layout of its screens, every way out of it into the yard,
-// its fatal endings, the help-mode returns of its two tracked nodes, the
-// screens a wrong key brings back, and the pause before the narrator relents
-// over the shot cat.
+// its fatal endings, what its roads into its two tracked nodes do in help
+// mode, the screens a wrong key brings back, and the pause before the
+// narrator relents over the shot cat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -17,90 +18,44 @@ using Strings = std::vector<std::string>;
 
 // ---------------------------------------------------------------- layout
 
-// A text that must stand on a row: the whole row (trailing spaces dropped),
-// or only its beginning (an option's indentation and number).
-struct RowText {
-    int screen;  // 0-based
-    int row;
-    const char* text;
-    bool prefix = false;
-};
+using sim::farewell;
 
-// A line whose length in characters the layout depends on.
-struct RowLength {
-    int screen;
-    int row;
-    int length;
-};
-
-struct Layout {
-    const char* name;
-    SceneFn scene;
-    bool choice;                         // the last screen ends with the option prompt
-    std::vector<std::vector<int>> rows;  // text rows of each screen, footer/prompt aside
-    std::vector<RowLength> lengths = {};
-    std::vector<RowText> texts = {};
-};
-
-// Characters on a row up to its last one that is not a space.
-int row_length(const Screen& s, int row) {
-    for (int col = Screen::cols; col >= 1; --col)
-        if (s.at(col, row).ch != ' ') return col;
-    return 0;
-}
-
-const RowText ahoj(int screen, int row) {
-    return {screen, row, "   Ahoj !!!"};
-}
-
-const Layout layouts[] = {
-    {"rainy_street",
-     scene_rainy_street,
-     false,
-     {{3, 5, 7, 9, 11, 13, 16, 18}, {3, 5, 7, 9}, {3}},
-     // The glasses line is 49 characters, its last a space.
+const sim::SceneLayout layouts[] = {
+    // The glasses line is 49 characters, its last a space.
+    {scene_rainy_street,
+     {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {3, 5, 7, 9, 24}, {3, 24}},
+     {},
+     {},
      {{1, 3, 65}, {1, 5, 48}, {1, 7, 43}, {1, 9, 34}}},
-    {"street_choice",
-     scene_street_choice,
-     true,
-     {{4, 8, 10, 12, 14, 16}},
-     {},
-     {{0, 4, "   Čo urobíš ?"},
-      {0, 8, "        1. ", true},
-      {0, 10, "        2. ", true},
-      {0, 12, "        3. ", true},
-      {0, 14, "        4. ", true},
-      {0, 16, "        5. ", true}}},
-    {"cat_alliance",
-     scene_cat_alliance,
-     true,
-     {{5, 7, 10, 13, 15, 17}},
-     {},
+    {scene_street_choice,
+     {{4, 8, 10, 12, 14, 16, 22}},
+     {8, 10, 12, 14, 16},
+     {{0, 4, "   Čo urobíš ?"}, {0, 8, "        1. ", true}}},
+    {scene_cat_alliance,
+     {{5, 7, 10, 13, 15, 17, 22}},
+     {13, 15, 17},
      {{0, 10, "        Prijmeš ho ?"},
       {0, 13, "           1. Áno."},
-      {0, 15, "           2. Nie."},
-      {0, 17, "           3. ", true}}},
-    {"new_friend", scene_new_friend, false, {{3}}},
-    {"cat_offended", scene_cat_offended, false, {{3}}},
-    {"cat_shot", scene_cat_shot, false, {{3, 5, 8, 10}}, {}, {{0, 8, "   Ale no !!!"}}},
-    {"enter_yard", scene_enter_yard, false, {{3, 5}}},
-    {"hurt_leg",
-     scene_hurt_leg,
-     true,
-     {{3, 5, 9, 11, 13}},
-     {{0, 3, 59}},
-     {{0, 3, "   Dopadol  si   ", true},
-      {0, 9, "      1. ", true},
-      {0, 11, "      2. ", true},
-      {0, 13, "      3. ", true}}},
-    {"leg_bandaged", scene_leg_bandaged, false, {{3, 5}}},
-    {"lorry", scene_lorry, false, {{3, 5, 7}}, {}, {ahoj(0, 7)}},
-    {"leg_ignored", scene_leg_ignored, false, {{3, 5}}, {}, {{0, 3, "   Dobre robíš."}}},
-    {"yard_listen", scene_yard_listen, false, {{3, 5}}},
-    {"flee",
-     scene_flee,
-     false,
-     {{3, 5, 7, 9, 11, 13, 15, 17, 19}, {3, 5, 7, 10}},
+      {0, 15, "           2. Nie."}},
+     {},
+     {{0, 10, 8}}},
+    {scene_new_friend, {{3, 24}}},
+    {scene_cat_offended, {{3, 24}}},
+    {scene_cat_shot, {{3, 5, 8, 10, 24}}, {}, {{0, 8, "   Ale no !!!"}}},
+    {scene_enter_yard, {{3, 5, 24}}},
+    {scene_hurt_leg,
+     {{3, 5, 9, 11, 13, 22}},
+     {9, 11, 13},
+     {{0, 3, "   Dopadol  si   ", true}},
+     {{0, 3, 59}}},
+    {scene_leg_bandaged, {{3, 5, 24}}},
+    {scene_lorry, {{3, 5, 7, 24}}, {}, {farewell(0, 7)}},
+    {scene_leg_ignored, {{3, 5, 24}}, {}, {{0, 3, "   Dobre robíš."}}},
+    {scene_yard_listen, {{3, 5, 24}}},
+    {scene_flee,
+     {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 5, 7, 10, 24}},
+     {},
+     {farewell(1, 10)},
      {{0, 3, 58},
       {0, 5, 67},
       {0, 7, 45},
@@ -109,79 +64,29 @@ const Layout layouts[] = {
       {0, 13, 74},
       {0, 15, 69},
       {0, 17, 14},
-      {0, 19, 62}},
-     {ahoj(1, 10)}},
-    {"cat_fed",
-     scene_cat_fed,
-     true,
-     {{3, 5, 7}, {3, 5, 7, 9, 11, 14, 16}},
-     {},
+      {0, 19, 62}}},
+    {scene_cat_fed,
+     {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 14, 16, 22}},
+     {14, 16},
      {{1, 14, "      1. Áno."}, {1, 16, "      2. Nie."}}},
     // The 80-character line wraps by itself: rows 6 and 7 stay empty.
-    {"frozen", scene_frozen, false, {{3, 5, 8, 10}}, {}, {{0, 3, "   Nie !"}, ahoj(0, 10)}},
-    {"eaten",
-     scene_eaten,
-     false,
-     {{3, 5, 7, 10}},
+    {scene_frozen, {{3, 5, 8, 10, 24}}, {}, {{0, 3, "   Nie !"}, farewell(0, 10)}},
+    {scene_eaten,
+     {{3, 5, 7, 10, 24}},
      {},
-     {{0, 3, "   Áno !"}, {0, 7, "   Končíš !"}, ahoj(0, 10)}},
-    {"flamethrower",
-     scene_flamethrower,
-     true,
-     {{3, 5, 7, 10, 12, 14}},
+     {{0, 3, "   Áno !"}, {0, 7, "   Končíš !"}, farewell(0, 10)}},
+    {scene_flamethrower, {{3, 5, 7, 10, 12, 14, 22}}, {10, 12, 14}, {{0, 7, "   Čo urobíš ?"}}},
+    {scene_polite_gangster, {{3, 5, 7, 10, 24}}, {}, {{0, 3, "   Dobre robíš !"}, farewell(0, 10)}},
+    {scene_laser_duel,
+     {{3, 5, 7, 9, 12, 15, 24}, {3, 7, 24}},
      {},
-     {{0, 7, "   Čo urobíš ?"},
-      {0, 10, "      1. ", true},
-      {0, 12, "      2. ", true},
-      {0, 14, "      3. ", true}}},
-    {"polite_gangster",
-     scene_polite_gangster,
-     false,
-     {{3, 5, 7, 10}},
-     {},
-     {{0, 3, "   Dobre robíš !"}, ahoj(0, 10)}},
-    {"laser_duel",
-     scene_laser_duel,
-     false,
-     {{3, 5, 7, 9, 12, 15}, {3, 7}},
-     {{0, 7, 76}},
-     {{0, 12, "   Fuj !!!"}, ahoj(1, 7)}},
-    {"spat_on", scene_spat_on, false, {{3, 5, 8}}, {}, {ahoj(0, 8)}},
+     {{0, 12, "   Fuj !!!"}, farewell(1, 7)},
+     {{0, 7, 76}}},
+    {scene_spat_on, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
 };
 
 TEST(StreetScenes, EveryScreenHasItsRowsLengthsAndFixedTexts) {
-    for (const Layout& l : layouts) {
-        SCOPED_TRACE(l.name);
-        const Played p = sim::play_scene(l.scene);
-        ASSERT_FALSE(p.ran_out);
-        std::vector<const Screen*> screens = sim::stop_screens(p);
-        if (l.choice) screens.push_back(&p.screen());
-        ASSERT_EQ(screens.size(), l.rows.size());
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            SCOPED_TRACE("screen " + std::to_string(i + 1));
-            const bool last = i + 1 == screens.size();
-            // The footer on row 24, or the prompt on row 22 of the choice screen.
-            std::vector<int> expected = l.rows[i];
-            expected.push_back(l.choice && last ? 22 : 24);
-            EXPECT_EQ(sim::text_rows(*screens[i]), expected);
-        }
-        for (const RowLength& r : l.lengths)
-            EXPECT_EQ(row_length(*screens[r.screen], r.row), r.length) << "row " << r.row;
-        for (const RowText& t : l.texts) {
-            const std::string row = screens[t.screen]->row_trimmed(t.row);
-            if (t.prefix)
-                EXPECT_EQ(row.rfind(t.text, 0), 0u) << "row " << t.row << ": " << row;
-            else
-                EXPECT_EQ(row, t.text) << "row " << t.row;
-        }
-        // Narration, questions and options all stand indented.
-        for (const Screen* s : screens)
-            for (int r = 1; r <= 21; ++r)
-                if (!s->row_blank(r)) {
-                    EXPECT_EQ(s->row_text(r).rfind("   ", 0), 0u) << r;
-                }
-        EXPECT_EQ(p.screen().scrolls(), 0);
-    }
+    for (const auto& l : layouts) sim::check_layout(l);
 }
 
 // ---------------------------------------------------------------- walks
@@ -259,35 +164,17 @@ struct HelpWalk {
     bool ends = false;  // the game ended (B at the help screen, no return due)
 };
 
-TEST(StreetHelp, TrackedNodesReturnToTheStreetOnceEveryOptionIsTried) {
+// Where every option of the cat's meal or of the flamethrower sends the
+// player is in the node table; here, what the street's own roads into them
+// do: each entry counts afresh.
+TEST(StreetHelp, EachEntryIntoATrackedNodeCountsAfresh) {
     const HelpWalk walks[] = {
-        // Both answers tried at the cat: back on the street, even after B.
-        {"C41A2A",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        {"C41A2B",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        {"C42A1B",
-         {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice"}},
-        // All three tried at the flamethrower, the last help answer A or B.
-        {"C51A2A3A",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_street_choice"}},
-        {"C53A1A2B",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_street_choice"}},
-        // The same option twice counts once: still at the flamethrower.
-        {"C51A1A2A",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_flamethrower"}},
-        {"C51A1A2A3B",
-         {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
-          "scene_flamethrower", "scene_street_choice"}},
-        // Feeding the cat again after a return starts afresh: one answer
-        // tried is not both, so the player stays with the cat.
+        // Feeding the cat again after a return: one answer tried is not
+        // both, so the player stays with the cat.
         {"C41A2A41A",
          {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
           "scene_cat_fed", "scene_cat_fed"}},
-        // ...and so does feeding it after every flame has been tried.
+        // ...and so after every flame has been tried.
         {"C51A2A3A41A",
          {"scene_street_choice", "scene_flamethrower", "scene_flamethrower", "scene_flamethrower",
           "scene_street_choice", "scene_cat_fed", "scene_cat_fed"}},
@@ -296,7 +183,6 @@ TEST(StreetHelp, TrackedNodesReturnToTheStreetOnceEveryOptionIsTried) {
          {"scene_street_choice", "scene_cat_fed", "scene_cat_fed", "scene_street_choice",
           "scene_cat_fed"},
          true},
-        {"C41B", {"scene_street_choice", "scene_cat_fed"}, true},
     };
     for (const HelpWalk& w : walks) {
         SCOPED_TRACE(w.keys);
@@ -406,30 +292,17 @@ TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
 // The narrator lets the empty magazine sink in: two seconds of the first two
 // sentences alone, then his protest.
 TEST(StreetTimedEffects, TheShotCatWaitsTwoSecondsBeforeTheProtest) {
-    sim::SimMachine m;
-    m.keep_presents = true;
-    m.auto_footers = true;
-    Game g(m);
-    g.con.text_colour(14);
-    g.con.background(1);
-    scene_cat_shot(g);
-
-    const auto& pr = m.presents;
-    const auto has_protest = [](const Screen& s) { return s.row_trimmed(8) == "   Ale no !!!"; };
-    const auto first_text =
-        std::find_if(pr.begin(), pr.end(), [](const auto& x) { return !x.screen.row_blank(3); });
-    ASSERT_NE(first_text, pr.end());
-    const auto protest =
-        std::find_if(first_text, pr.end(), [&](const auto& x) { return has_protest(x.screen); });
-    ASSERT_NE(protest, pr.end());
-    EXPECT_EQ(protest->at_ms - first_text->at_ms, 2000);
-    // In between, the screen shows the two sentences and nothing else.
-    for (auto it = first_text; it != protest; ++it)
-        EXPECT_EQ(sim::text_rows(it->screen), (std::vector<int>{3, 5}));
+    const Played p = sim::play_scene(scene_cat_shot, {.keep_presents = true});
+    // The two sentences alone for two seconds, then the protest and the rest.
+    const auto shown = sim::shown_rows(p);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5}));
+    EXPECT_EQ(shown[1].rows, (std::vector<int>{3, 5, 8, 10, 24}));
+    EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 2000);
+    EXPECT_EQ(p.screen().row_trimmed(8), "   Ale no !!!");
     // And the speaker keeps quiet: the only sound is the footer's beep after.
-    for (const auto& e : m.speaker()) EXPECT_GE(e.at_ms, protest->at_ms);
-    EXPECT_FALSE(m.stops().empty());
-    EXPECT_GE(m.stops().front().at_ms, protest->at_ms);
+    ASSERT_FALSE(p.m->speaker().empty());
+    for (const auto& e : p.m->speaker()) EXPECT_GT(e.at_ms, shown[1].at_ms);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "sim/game_helpers.hpp"
+#include "sim/layout_check.hpp"
+#include "sim/screen_checks.hpp"
 
 namespace dormak {
 namespace {
@@ -18,55 +20,14 @@ using sim::ToneEvent;
 // accepted, the burning house stormed, the step into the booth.
 const std::string to_booth = "1122";
 
-using Stop = std::pair<std::string, Read>;
+using sim::last_of;
+using sim::Stop;
 
-std::vector<Stop> last_stops(const Played& p, std::size_t n) {
-    std::vector<Stop> all;
-    for (const auto& s : p.m->stops()) all.emplace_back(s.scene, s.why);
-    if (all.size() < n) return all;
-    return {all.end() - static_cast<std::ptrdiff_t>(n), all.end()};
-}
-
-template <typename T>
-std::vector<T> last_of(const std::vector<T>& v, std::size_t n) {
-    if (v.size() < n) return v;
-    return {v.end() - static_cast<std::ptrdiff_t>(n), v.end()};
-}
-
-// A run with every screen the game presented kept, so the tests can see what
-// stood on the screen at a given moment: one scene on a fresh yellow-on-blue
-// screen, or (scene == nullptr) the whole program with these keys.
+// A run with every picture shown kept: one scene by itself, or (scene ==
+// nullptr) the whole program with these keys.
 Played run_recorded(SceneFn scene, const std::string& keys = "") {
-    Played p;
-    p.m = std::make_unique<sim::SimMachine>(keys);
-    p.m->auto_footers = true;
-    p.m->keep_presents = true;
-    p.g = std::make_unique<Game>(*p.m);
-    try {
-        if (scene) {
-            p.g->con.text_colour(14);
-            p.g->con.background(1);
-            p.g->con.clear();
-            scene(*p.g);
-        } else {
-            p.exit_code = run_game(*p.g);
-        }
-    } catch (const sim::OutOfKeys&) {
-        p.ran_out = true;
-    } catch (const ProgramExit& e) {
-        p.exit_code = e.code;
-    }
-    return p;
-}
-
-// The screen as the player saw it at virtual time t.
-const Screen& seen_at(const Played& p, long t) {
-    const Screen* s = nullptr;
-    for (const auto& pr : p.m->presents)
-        if (pr.at_ms <= t) s = &pr.screen;
-    EXPECT_NE(s, nullptr) << "nothing shown by " << t << " ms";
-    static const Screen blank;
-    return s ? *s : blank;
+    return scene ? sim::play_scene(scene, {.keys = keys, .keep_presents = true})
+                 : sim::play(keys, {.keep_presents = true});
 }
 
 long footer_time(const Played& p) {
@@ -105,78 +66,33 @@ std::vector<long> add_count_to_three(std::vector<ToneEvent>& want, long& t) {
     return digit_at;
 }
 
-struct SceneLayout {
-    const char* name;
-    SceneFn scene;
-    std::vector<std::vector<int>> screens;  // text rows, footer's 24 or prompt's 22 included
-    std::vector<int> options;               // rows of options 1, 2, ... on the choice screen
-    std::vector<std::pair<int, std::string>> fixed_rows;  // on the last screen, trimmed
-};
-
 TEST(TimeMachineScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const SceneLayout table[] = {
-        {"scene_booth_notice",
-         scene_booth_notice,
+    using sim::farewell;
+    const sim::SceneLayout table[] = {
+        {scene_booth_notice,
          {{3, 5, 7, 10, 13, 15, 17, 22}},
          {13, 15, 17},
-         {{13, "      1. Áno."}, {15, "      2. Nie."}}},
-        {"scene_notice_read", scene_notice_read, {{3, 5, 8, 24}}, {}, {}},
-        {"scene_notice_refused",
-         scene_notice_refused,
+         {{0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}}},
+        {scene_notice_read, {{3, 5, 8, 24}}},
+        {scene_notice_refused,
          {{3, 5, 7, 10, 13, 17, 20, 24}},
          {},
-         {{13, "   Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {"scene_notice_read_aloud", scene_notice_read_aloud, {{3, 5, 7, 10, 24}}, {}, {}},
-        {"scene_time_machine",
-         scene_time_machine,
-         {{3, 6, 8, 10, 12, 14, 17, 19, 22}},
-         {17, 19},
-         {}},
-        {"scene_proper_guy", scene_proper_guy, {{3, 24}}, {}, {}},
-        {"scene_coward", scene_coward, {{3, 5, 7, 10, 13, 15, 17, 22}}, {13, 15, 17}, {}},
-        {"scene_forgiven", scene_forgiven, {{3, 5, 24}}, {}, {}},
-        {"scene_unplugged",
-         scene_unplugged,
+         {{0, 13, "   Počítam do TRI :   1 ... 2 ... 3 ..."}}},
+        {scene_notice_read_aloud, {{3, 5, 7, 10, 24}}},
+        {scene_time_machine, {{3, 6, 8, 10, 12, 14, 17, 19, 22}}, {17, 19}},
+        {scene_proper_guy, {{3, 24}}},
+        {scene_coward, {{3, 5, 7, 10, 13, 15, 17, 22}}, {13, 15, 17}},
+        {scene_forgiven, {{3, 5, 24}}},
+        // The count is left standing, six columns in, with no footer after it.
+        {scene_unplugged,
          {{3, 5, 7, 9, 24}, {6, 11}},
          {},
-         {{11, "      Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {"scene_execution",
-         scene_execution,
-         {{3, 5, 9, 12, 15, 24}},
+         {{0, 3, "   O.K."}, {1, 11, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
          {},
-         {{9, "   Bum !!!"}, {15, "   Ahoj !!!"}}},
+         {{1, 11, 6}}},
+        {scene_execution, {{3, 5, 9, 12, 15, 24}}, {}, {{0, 9, "   Bum !!!"}, farewell(0, 15)}},
     };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.name);
-        const Played p = sim::play_scene(c.scene);
-        EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
-        auto screens = sim::stop_screens(p);
-        // A choice screen, and the unplugged count, wait for no key here.
-        if (screens.size() < c.screens.size()) screens.push_back(&p.screen());
-        ASSERT_EQ(screens.size(), c.screens.size());
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            EXPECT_EQ(sim::text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
-            for (const int r : c.screens[i]) {
-                if (r == 22 || r == 24) continue;
-                const bool option =
-                    std::find(c.options.begin(), c.options.end(), r) != c.options.end();
-                const std::string row = screens[i]->row_text(r);
-                // Narration three spaces in, options six; the unplugged
-                // count line stands six in.
-                const std::size_t indent = option || (i == 1 && r == 11) ? 6 : 3;
-                EXPECT_EQ(row.find_first_not_of(' '), indent) << "row " << r;
-            }
-        }
-        const Screen& last = *screens.back();
-        for (std::size_t i = 0; i < c.options.size(); ++i)
-            EXPECT_EQ(last.row_text(c.options[i]).substr(0, 9),
-                      "      " + std::to_string(i + 1) + ". ");
-        for (const auto& [row, text] : c.fixed_rows)
-            EXPECT_EQ(last.row_trimmed(row), text) << "row " << row;
-        EXPECT_EQ(p.screen().scrolls(), 0);
-    }
-    const Played p = sim::play_scene(scene_unplugged);
-    EXPECT_EQ(p.m->stops().back().screen.row_trimmed(3), "   O.K.");
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
@@ -219,12 +135,9 @@ TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
     for (const auto& c : table) {
         SCOPED_TRACE(c.keys);
         const Played p = play("B" + to_booth + c.keys);
-        EXPECT_EQ(p.exit_code, 0);
+        EXPECT_TRUE(sim::ended(p));
         EXPECT_EQ(p.scenes().back(), c.reaction);
         EXPECT_EQ(p.count_reads(Read::Help), 0);
-        EXPECT_TRUE(sim::text_rows(p.screen()).empty());
-        EXPECT_EQ(p.screen().text_colour(), 15);
-        EXPECT_EQ(p.screen().background(), 0);
     }
 }
 
@@ -253,10 +166,10 @@ TEST(TimeMachineHelp, CowardsPunishmentsComeBackToTheCowardNotTheMachine) {
     EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
     EXPECT_EQ(p.count_scene("scene_coward"), 4);
-    EXPECT_EQ(last_stops(p, 4), (std::vector<Stop>{{"scene_execution", Read::Help},
-                                                   {"scene_coward", Read::Choice},
-                                                   {"scene_forgiven", Read::Footer},
-                                                   {"scene_destinations", Read::Choice}}));
+    EXPECT_EQ(p.last_stops(4), (std::vector<Stop>{{"scene_execution", Read::Help},
+                                                  {"scene_coward", Read::Choice},
+                                                  {"scene_forgiven", Read::Footer},
+                                                  {"scene_destinations", Read::Choice}}));
     EXPECT_EQ(p.last_node(), "scene_destinations");
     // The falling tone played in full both times, and its counter ends at 1.
     int starts_at_60 = 0, last_heard = 0;
@@ -278,7 +191,7 @@ TEST(TimeMachineWalk, WrongKeyAtTheCowardShowsTheCowardAgain) {
         EXPECT_EQ(last_of(p.nodes(), 3),
                   (std::vector<std::string>{"scene_time_machine", "scene_coward", "scene_coward"}));
         EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
-        EXPECT_EQ(last_stops(p, 2),
+        EXPECT_EQ(p.last_stops(2),
                   (std::vector<Stop>{{"scene_coward", Read::Footer},  // the warning
                                      {"scene_coward", Read::Choice}}));
     }
@@ -323,20 +236,20 @@ TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
     EXPECT_EQ(p.m->speaker(), want);
 
     // What stood on the screen meanwhile.
-    EXPECT_TRUE(seen_at(p, 4999).row_blank(10));
-    EXPECT_EQ(seen_at(p, 5000).row_trimmed(10), p.screen().row_trimmed(10));
-    EXPECT_TRUE(seen_at(p, 5999).row_blank(13));
-    EXPECT_EQ(seen_at(p, 6000).row_trimmed(13), "   Počítam do TRI :");
+    EXPECT_TRUE(p.seen_at(4999).row_blank(10));
+    EXPECT_EQ(p.seen_at(5000).row_trimmed(10), p.screen().row_trimmed(10));
+    EXPECT_TRUE(p.seen_at(5999).row_blank(13));
+    EXPECT_EQ(p.seen_at(6000).row_trimmed(13), "   Počítam do TRI :");
     const char* counted[] = {"   Počítam do TRI :   1 ...", "   Počítam do TRI :   1 ... 2 ...",
                              "   Počítam do TRI :   1 ... 2 ... 3 ..."};
     for (int d = 0; d < 3; ++d) {
-        const Screen& s = seen_at(p, digit_at[static_cast<std::size_t>(d)]);
+        const Screen& s = p.seen_at(digit_at[static_cast<std::size_t>(d)]);
         EXPECT_EQ(s.row_trimmed(13), counted[d]);
         EXPECT_EQ(s.cursor_col(), 29 + 6 * d);  // each digit's " ... " ends in a space
         EXPECT_EQ(s.cursor_row(), 13);
     }
-    EXPECT_TRUE(seen_at(p, t - 1).row_blank(17));
-    EXPECT_FALSE(seen_at(p, t).row_blank(17));  // four ends of line below the count
+    EXPECT_TRUE(p.seen_at(t - 1).row_blank(17));
+    EXPECT_FALSE(p.seen_at(t).row_blank(17));  // four ends of line below the count
 }
 
 TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
@@ -349,10 +262,10 @@ TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
     const std::vector<long> digit_at = add_count_to_three(want, t);
     EXPECT_EQ(p.m->speaker(), want);
     EXPECT_EQ(p.m->time_ms(), t + 1000);
-    EXPECT_TRUE(seen_at(p, 110 + 2999).row_blank(11));
-    EXPECT_EQ(seen_at(p, 110 + 3000).row_trimmed(11), "      Počítam do TRI :");
+    EXPECT_TRUE(p.seen_at(110 + 2999).row_blank(11));
+    EXPECT_EQ(p.seen_at(110 + 3000).row_trimmed(11), "      Počítam do TRI :");
     for (int d = 0; d < 3; ++d)
-        EXPECT_EQ(seen_at(p, digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
+        EXPECT_EQ(p.seen_at(digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
     // The count line is left open.
     EXPECT_EQ(p.screen().cursor_row(), 11);
     EXPECT_EQ(p.screen().cursor_col(), 44);
@@ -375,9 +288,7 @@ TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) 
     EXPECT_EQ(shown[shown.size() - 2].screen.row_trimmed(11),
               "      Počítam do TRI :   1 ... 2 ... 3 ...");
     EXPECT_EQ(shown.back().at_ms, third_beep_off.at_ms + 1000);
-    EXPECT_TRUE(sim::text_rows(p.screen()).empty());
-    EXPECT_EQ(p.screen().text_colour(), 15);
-    EXPECT_EQ(p.screen().background(), 0);
+    EXPECT_TRUE(sim::ended(p));
 }
 
 TEST(TimeMachineTimed, ExecutionToneFallsFromSixtyHertzIntoSilence) {

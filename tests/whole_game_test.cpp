@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
+#include "sim/invariants.hpp"
+#include "sim/screen_checks.hpp"
+#include "sim/walks.hpp"
 
 namespace dormak {
 namespace {
@@ -25,14 +28,7 @@ TEST(WholeGame, FromTheTitleScreenToThePresidency) {
     // The courtyard: through the creaking door. Storm the burning house and
     // into the booth. Read the notice, start the time machine. The past, the
     // year 1977, "I know". Help the computer, ready, storm the villa, "yes".
-    const sim::Played p = sim::play(
-        "C"
-        "11"
-        "22"
-        "11"
-        "13"
-        "1"
-        "111");
+    const sim::Played p = sim::play(std::string(sim::game_walks().front().keys));
     ASSERT_FALSE(p.ran_out) << "stopped at " << p.last_node();
     EXPECT_EQ(p.exit_code, 0);
 
@@ -68,16 +64,32 @@ TEST(WholeGame, FromTheTitleScreenToThePresidency) {
     EXPECT_EQ(last.why, Read::Footer);
     EXPECT_EQ(last.screen.at(1, 1).bg, 4);
     EXPECT_EQ(last.screen.at(80, 25).bg, 4);
-    const Screen& end = p.screen();
-    EXPECT_EQ(end.text(), std::string(24, '\n'));
-    for (int r = 1; r <= Screen::rows; ++r)
-        for (int c = 1; c <= Screen::cols; ++c) {
-            ASSERT_EQ(end.at(c, r).fg, 15);
-            ASSERT_EQ(end.at(c, r).bg, 0);
+    EXPECT_TRUE(sim::ended(p));
+    EXPECT_EQ(p.screen().scrolls(), 0);
+}
+
+// Every whole-game walk keeps the rules of every screen and ends where it
+// says; the fuzzer starts from these walks, so they must stay whole games.
+TEST(WholeGame, EveryWalkPlaysToItsEnd) {
+    for (const auto& w : sim::game_walks()) {
+        SCOPED_TRACE(w.name);
+        sim::SimMachine m{std::string(w.keys)};
+        m.auto_footers = true;
+        sim::Invariants inv;
+        inv.attach(m);
+        Game g(m);
+        int code = -1;
+        try {
+            code = run_game(g);
+            inv.check_end(m, code);
+        } catch (const sim::OutOfKeys&) {
+            ADD_FAILURE() << "the keys ran out at " << m.current_scene();
         }
-    EXPECT_EQ(end.cursor_col(), 1);
-    EXPECT_EQ(end.cursor_row(), 1);
-    EXPECT_EQ(end.scrolls(), 0);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(m.keys_left(), 0u);
+        EXPECT_EQ(m.current_scene(), w.last_scene);
+        EXPECT_EQ(inv.faults(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

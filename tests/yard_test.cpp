@@ -8,6 +8,7 @@
 namespace dormak {
 namespace {
 
+using sim::farewell;
 using sim::play;
 using sim::Played;
 
@@ -16,28 +17,21 @@ using sim::Played;
 const std::string to_door = "11";
 
 TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::ChapterLayout table[] = {
-        {"scene_creaking_door",
-         scene_creaking_door,
-         {{3, 5, 8, 11, 13, 15, 17, 19, 22}},
-         {11, 13, 17},
-         0},
-        {"scene_grandma_gunner", scene_grandma_gunner, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, 16},
-        {"scene_burning_house",
-         scene_burning_house,
+    const sim::SceneLayout table[] = {
+        {scene_creaking_door, {{3, 5, 8, 11, 13, 15, 17, 19, 22}}, {11, 13, 17}},
+        {scene_grandma_gunner, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
+        {scene_burning_house,
          {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {4, 7, 9, 11, 13, 22}},
          {7, 9, 11, 13},
-         0},
-        {"scene_microwave_booth", scene_microwave_booth, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, 16},
-        {"scene_into_booth", scene_into_booth, {{3, 24}}, {}, 0},
-        {"scene_apple_tree", scene_apple_tree, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}, 0},
-        {"scene_going_home", scene_going_home, {{3, 5, 8, 24}}, {}, 8},
-        {"scene_poisoned_apples", scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, 12},
-        {"scene_apple_grenade", scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, 10},
+         {{1, 4, "   Čo urobíš ?"}}},
+        {scene_microwave_booth, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
+        {scene_into_booth, {{3, 24}}},
+        {scene_apple_tree, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
+        {scene_going_home, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
+        {scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
+        {scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
     };
-    for (const auto& c : table) sim::check_chapter_layout(c);
-    const Played p = sim::play_scene(scene_burning_house);
-    EXPECT_EQ(p.screen().row_trimmed(4), "   Čo urobíš ?");
+    for (const auto& c : table) sim::check_layout(c);
 }
 
 TEST(YardWalk, OrdinaryGameEndsAtEveryFatalKeyWithoutHelp) {
@@ -93,26 +87,6 @@ TEST(YardHelp, GoingHomeContinuesWithBothScreensOfTheHouseOrEnds) {
     p = play("C" + to_door + "24B");
     EXPECT_EQ(p.exit_code, 0);
     EXPECT_EQ(p.count_scene("scene_burning_house"), 1);
-}
-
-TEST(YardHelp, AppleTreeReturnsToTheHouseOnceBothApplesAreTried) {
-    // The same option twice counts once: still at the tree.
-    Played p = play("C" + to_door + "231A1A");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_apple_tree");
-    EXPECT_EQ(p.count_scene("scene_apple_tree"), 3);
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 0);
-
-    // The second apple sends the player back, even on B, to both screens of
-    // the house, and the flags stay set.
-    p = play("C" + to_door + "231A1A2B");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_burning_house");
-    EXPECT_EQ(p.reads_in("scene_burning_house"),
-              (std::vector<Read>{Read::Footer, Read::Choice, Read::Footer, Read::Choice}));
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 1);
 }
 
 TEST(YardHelp, FirstAppleAnsweredBEndsTheGame) {

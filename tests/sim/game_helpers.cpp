@@ -27,36 +27,76 @@ std::vector<Read> Played::reads_in(const std::string& scene) const {
     return out;
 }
 
-Played play(const std::string& keys, bool auto_footers) {
-    Played p;
-    p.m = std::make_unique<SimMachine>(keys);
-    p.m->auto_footers = auto_footers;
-    p.g = std::make_unique<Game>(*p.m);
-    try {
-        p.exit_code = run_game(*p.g);
-    } catch (const OutOfKeys&) {
-        p.ran_out = true;
-    }
-    return p;
+std::vector<Stop> Played::last_stops(std::size_t n) const {
+    std::vector<Stop> all;
+    for (const auto& s : m->stops()) all.emplace_back(s.scene, s.why);
+    return last_of(all, n);
 }
 
-Played play_scene(SceneFn scene, const std::string& keys, bool auto_footers) {
-    Played p;
-    p.m = std::make_unique<SimMachine>(keys);
-    p.m->auto_footers = auto_footers;
-    p.g = std::make_unique<Game>(*p.m);
-    p.g->cat_status = 1;
-    p.g->con.text_colour(14);
-    p.g->con.background(1);
-    p.g->con.clear();
+const Screen& Played::seen_at(long t) const {
+    static const Screen nothing_yet;
+    const Screen* s = &nothing_yet;
+    for (const auto& pr : m->presents)
+        if (pr.at_ms <= t) s = &pr.screen;
+    return *s;
+}
+
+namespace {
+
+void run(Played& p, const std::function<void(Game&)>& body) {
     try {
-        scene(*p.g);
+        body(*p.g);
     } catch (const OutOfKeys&) {
         p.ran_out = true;
     } catch (const ProgramExit& e) {
         p.exit_code = e.code;
     }
+}
+
+}  // namespace
+
+Played play(const std::string& keys, const GameRun& r) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(keys);
+    p.m->auto_footers = r.auto_footers;
+    p.m->keep_presents = r.keep_presents;
+    p.g = std::make_unique<Game>(*p.m);
+    if (r.watch) {
+        Game* g = p.g.get();
+        p.m->on_read = [g, watch = r.watch](SimMachine&, Read why) { watch(*g, why); };
+    }
+    run(p, [&](Game& g) { p.exit_code = run_game(g); });
     return p;
+}
+
+Played play_from(const Node& start, const std::string& keys, int help_mode) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(keys);
+    p.m->auto_footers = true;
+    p.g = std::make_unique<Game>(*p.m);
+    p.g->help_mode = static_cast<std::uint8_t>(help_mode);
+    run(p, [&](Game& g) { run_story(g, start); });
+    return p;
+}
+
+Played play_scene(SceneFn scene, const SceneRun& r) {
+    Played p;
+    p.m = std::make_unique<SimMachine>(r.keys);
+    p.m->auto_footers = r.auto_footers;
+    p.m->keep_presents = r.keep_presents;
+    p.g = std::make_unique<Game>(*p.m);
+    p.g->cat_status = static_cast<std::int16_t>(r.cat_status);
+    p.g->con.text_colour(14);
+    p.g->con.background(1);
+    p.g->con.clear();
+    run(p, scene);
+    return p;
+}
+
+std::string scene_name(SceneFn scene) {
+    for (const auto& s : all_scenes())
+        if (s.routine == scene) return s.name;
+    return {};
 }
 
 std::vector<int> text_rows(const Screen& s) {
@@ -64,6 +104,22 @@ std::vector<int> text_rows(const Screen& s) {
     for (int r = 1; r <= Screen::rows; ++r)
         if (!s.row_blank(r)) rows.push_back(r);
     return rows;
+}
+
+int row_length(const Screen& s, int row) {
+    for (int col = Screen::cols; col >= 1; --col)
+        if (s.at(col, row).ch != ' ') return col;
+    return 0;
+}
+
+std::vector<Shown> shown_rows(const Played& p, long from_ms) {
+    std::vector<Shown> out;
+    for (const auto& pr : p.m->presents) {
+        if (pr.at_ms < from_ms) continue;
+        auto rows = text_rows(pr.screen);
+        if (out.empty() || out.back().rows != rows) out.push_back({pr.at_ms, std::move(rows)});
+    }
+    return out;
 }
 
 std::vector<const Screen*> stop_screens(const Played& p) {
@@ -74,7 +130,7 @@ std::vector<const Screen*> stop_screens(const Played& p) {
 
 std::vector<const Screen*> scene_screens(const Played& p) {
     auto out = stop_screens(p);
-    if (p.screen().row_trimmed(22) == "        ??? -") out.push_back(&p.screen());
+    if (out.empty() || out.back()->text() != p.screen().text()) out.push_back(&p.screen());
     return out;
 }
 

@@ -1,8 +1,12 @@
-// Small helpers for running the game, or one scene, on the simulated machine.
+// Running the game, or one scene, on the simulated machine, and reading back
+// what the run did: the scenes and nodes it passed, its key reads, and the
+// screen as the player saw it at any moment.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/engine.hpp"
@@ -11,6 +15,9 @@
 #include "story/story.hpp"
 
 namespace dormak::sim {
+
+// A key read: the scene on the screen and what the key was for.
+using Stop = std::pair<std::string, Read>;
 
 struct Played {
     std::unique_ptr<SimMachine> m;
@@ -31,26 +38,71 @@ struct Played {
     int count_reads(Read why) const;
     // The key reads made while `scene` was the scene on the screen, in order.
     std::vector<Read> reads_in(const std::string& scene) const;
+    // The last n key reads of the run (all of them when there are fewer).
+    std::vector<Stop> last_stops(std::size_t n) const;
+    // The screen as the player saw it at virtual time t (keep_presents runs).
+    const Screen& seen_at(long t) const;
 };
 
-// Runs the program from its start with these keys. With auto_footers (the
-// default) every page footer is passed by itself, so the script only holds
-// the menu letter, the answers at the nodes, help screens and forgiveness.
-Played play(const std::string& keys, bool auto_footers = true);
+// The last n elements of v (all of them when there are fewer).
+template <typename T>
+std::vector<T> last_of(const std::vector<T>& v, std::size_t n) {
+    return v.size() <= n ? v : std::vector<T>(v.end() - static_cast<std::ptrdiff_t>(n), v.end());
+}
 
-// Runs one scene routine on a fresh screen in yellow on blue, its footers
-// passed by themselves (unless keys are given for them). The screens are in
-// m->stops() (one per footer), and the last screen in screen().
-Played play_scene(SceneFn scene, const std::string& keys = "", bool auto_footers = true);
+// How a whole game is run.
+struct GameRun {
+    // Every page footer passed by a space the script does not hold, so a
+    // walk's script lists only the menu letter, answers, help and forgiveness.
+    bool auto_footers = true;
+    bool keep_presents = false;  // keep every picture shown, with its time
+    // A look at the game at every key read, before the key is taken.
+    std::function<void(Game&, Read)> watch = {};
+};
+
+// Runs the program from its start with these keys.
+Played play(const std::string& keys, const GameRun& run = {});
+
+// Runs the story from a node's re-entry point, with every tried flag clear,
+// in a game with help (help_mode 1) or without (0).
+Played play_from(const Node& start, const std::string& keys, int help_mode = 1);
+
+// How one scene routine is run: on a fresh screen in yellow on blue.
+struct SceneRun {
+    std::string keys = {};  // keys for its reads beyond the footers
+    int cat_status = 1;     // the cat as the scene finds it
+    bool keep_presents = false;
+    bool auto_footers = true;
+};
+
+// Runs one scene routine by itself. The screens are in m->stops() (one per
+// footer), and the last screen in screen().
+Played play_scene(SceneFn scene, const SceneRun& run = {});
+
+// The registry's name of a scene routine ("scene_..."), empty if unknown.
+std::string scene_name(SceneFn scene);
 
 // The rows (1-25) on which anything but spaces stands.
 std::vector<int> text_rows(const Screen& s);
 
+// Columns of a row up to its last character that is not a space.
+int row_length(const Screen& s, int row);
+
+// What the player saw, as it changed: the rows with text on the screen, and
+// from when (keep_presents runs), from virtual time from_ms on.
+struct Shown {
+    long at_ms;
+    std::vector<int> rows;
+    bool operator==(const Shown&) const = default;
+};
+std::vector<Shown> shown_rows(const Played& p, long from_ms = 0);
+
 // The screens a run stopped at for a key (footers, prompts, menus), in order.
 std::vector<const Screen*> stop_screens(const Played& p);
 
-// Every screen a scene drew: one per page footer and, when it ends at the
-// option prompt (a node's choice screen), the screen left standing there.
+// Every screen a scene drew: one per page footer and, when the screen it
+// leaves behind is another one (a choice screen waiting at the prompt, a count
+// that ends the story without a footer), that one too.
 std::vector<const Screen*> scene_screens(const Played& p);
 
 }  // namespace dormak::sim

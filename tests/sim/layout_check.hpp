@@ -1,71 +1,133 @@
-// A table-driven check of a scene's screens: which rows carry text on each
-// screen, and the exact text of chosen rows.
+// The layout of a scene's screens as a table, and the one check of it: which
+// rows carry text on each screen, the text of chosen rows, the lengths the
+// double spacing depends on, and the indentation every screen keeps:
+// narration three columns in, options at the node's own indentation with their
+// numbers in order (all options of a node equally far in, six columns as a
+// rule), an option's second row under the start of its text.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "sim/game_helpers.hpp"
 
 namespace dormak::sim {
 
-struct ExactRow {
+struct RowText {
     int screen;  // 0-based, in the order the scene shows them
     int row;
-    const char* text;  // the row with trailing spaces removed
+    const char* text;     // the row with trailing spaces removed...
+    bool prefix = false;  // ...or only its beginning
 };
 
-struct Layout {
+// Columns of a row up to its last character that is not a space.
+struct RowLength {
+    int screen;
+    int row;
+    int length;
+};
+
+// A row set in otherwise than narration or an option (a question set in
+// further, a count).
+struct Indent {
+    int screen;
+    int row;
+    int spaces;
+};
+
+struct SceneLayout {
     SceneFn scene;
-    const char* name;
-    std::vector<std::vector<int>> rows;  // text rows of each screen, footer and prompt included
-    std::vector<ExactRow> exact = {};
+    // The text rows of each screen, the footer's row 24 and the prompt's row
+    // 22 included (scene_screens: one per footer, then the one left standing).
+    std::vector<std::vector<int>> screens;
+    std::vector<int> options = {};  // rows where options 1, 2, ... begin, on the last screen
+    std::vector<RowText> texts = {};
+    std::vector<RowLength> lengths = {};
+    std::vector<Indent> indents = {};
+    int cat_status = 1;  // the cat as the scene finds it
 };
 
-// Runs the scene alone and checks every screen it draws: one per page footer
-// and, for a node's choice screen, the one left standing at the prompt.
-inline void check_layout(const Layout& c) {
-    SCOPED_TRACE(c.name);
-    const Played p = play_scene(c.scene);
-    ASSERT_FALSE(p.ran_out);
-    const auto screens = scene_screens(p);
-    ASSERT_EQ(screens.size(), c.rows.size());
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        EXPECT_EQ(text_rows(*screens[i]), c.rows[i]) << "screen " << i + 1;
-        EXPECT_EQ(screens[i]->scrolls(), 0) << "screen " << i + 1;
-    }
-    for (const auto& e : c.exact)
-        EXPECT_EQ(screens[e.screen]->row_trimmed(e.row), e.text) << "row " << e.row;
-    EXPECT_EQ(p.count_scene(c.name), 1);
+// The narrator's farewell on a screen that ends the story.
+inline RowText farewell(int screen, int row) {
+    return {screen, row, "   Ahoj !!!"};
 }
 
-// The same for a chapter whose screens are checked by their option rows and
-// the farewell line of a fatal scene.
-struct ChapterLayout {
-    const char* name;
-    SceneFn scene;
-    std::vector<std::vector<int>> screens;  // text rows of each screen, footer/prompt included
-    std::vector<int> option_rows;           // where options 1, 2, ... of a choice screen begin
-    int farewell_row;                       // 0: the screen does not end the story
-};
+inline const char* const footer_row = "                    < Ak si si prečítal stlač klávesu. >";
+inline const char* const prompt_row = "        ??? -";
 
-inline void check_chapter_layout(const ChapterLayout& c) {
-    SCOPED_TRACE(c.name);
-    const Played p = play_scene(c.scene);
-    EXPECT_EQ(p.scenes(), std::vector<std::string>{c.name});
+inline void check_layout(const SceneLayout& l) {
+    const std::string name = scene_name(l.scene);
+    SCOPED_TRACE(name + ", cat " + std::to_string(l.cat_status));
+    const Played p = play_scene(l.scene, {.cat_status = l.cat_status});
+    ASSERT_FALSE(p.ran_out);
+    EXPECT_EQ(p.scenes(), std::vector<std::string>{name});
     const auto screens = scene_screens(p);
-    ASSERT_EQ(screens.size(), c.screens.size());
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        EXPECT_EQ(text_rows(*screens[i]), c.screens[i]) << "screen " << i + 1;
-    const Screen& last = *screens.back();
-    for (std::size_t i = 0; i < c.option_rows.size(); ++i)
-        EXPECT_EQ(last.row_text(c.option_rows[i]).substr(0, 9),
-                  "      " + std::to_string(i + 1) + ". ");
-    if (c.farewell_row) {
-        EXPECT_EQ(last.row_trimmed(c.farewell_row), "   Ahoj !!!");
+    ASSERT_EQ(screens.size(), l.screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        SCOPED_TRACE("screen " + std::to_string(i + 1));
+        const Screen& s = *screens[i];
+        const bool last = i + 1 == screens.size();
+        EXPECT_EQ(text_rows(s), l.screens[i]);
+        EXPECT_EQ(s.scrolls(), 0);
+        // Every screen but the last waited at its footer; a node's last
+        // screen waits at the prompt.
+        if (!last) {
+            EXPECT_EQ(s.row_trimmed(24), footer_row);
+        }
+        if (last && !l.options.empty()) {
+            EXPECT_EQ(s.row_trimmed(22), prompt_row);
+        }
+        int option = 0;
+        bool in_options = false;  // below the first option: rows continue an option
+        // The options' indentation is the first one's; the others keep it.
+        std::size_t option_indent = 6;
+        if (last && !l.options.empty())
+            option_indent = s.row_text(l.options.front()).find_first_not_of(' ');
+        EXPECT_GE(option_indent, 6u);
+        for (int r = 1; r <= Screen::rows; ++r) {
+            const std::string row = s.row_text(r);
+            if (s.row_blank(r)) continue;
+            if ((r == 24 && s.row_trimmed(r) == footer_row) ||
+                (r == 22 && s.row_trimmed(r) == prompt_row))
+                continue;
+            const auto spaces = static_cast<int>(row.find_first_not_of(' '));
+            const auto special = std::find_if(l.indents.begin(), l.indents.end(), [&](auto& x) {
+                return x.screen == static_cast<int>(i) && x.row == r;
+            });
+            const bool is_option =
+                last && std::find(l.options.begin(), l.options.end(), r) != l.options.end();
+            if (special != l.indents.end()) {
+                EXPECT_EQ(spaces, special->spaces) << "row " << r;
+            } else if (is_option) {
+                EXPECT_EQ(row.substr(0, option_indent + 3),
+                          std::string(option_indent, ' ') + std::to_string(++option) + ". ")
+                    << "row " << r;
+            } else {
+                EXPECT_EQ(spaces, in_options ? static_cast<int>(option_indent) + 3 : 3)
+                    << "row " << r << ": " << row;
+            }
+            in_options = is_option || in_options;
+        }
+        if (last) {
+            EXPECT_EQ(option, static_cast<int>(l.options.size()));
+        }
     }
-    EXPECT_EQ(p.screen().scrolls(), 0);
+    for (const RowText& t : l.texts) {
+        ASSERT_LT(t.screen, static_cast<int>(screens.size()));
+        const std::string row = screens[static_cast<std::size_t>(t.screen)]->row_trimmed(t.row);
+        if (t.prefix)
+            EXPECT_TRUE(row.starts_with(t.text)) << "row " << t.row << ": " << row;
+        else
+            EXPECT_EQ(row, t.text) << "row " << t.row;
+    }
+    for (const RowLength& len : l.lengths) {
+        ASSERT_LT(len.screen, static_cast<int>(screens.size()));
+        EXPECT_EQ(row_length(*screens[static_cast<std::size_t>(len.screen)], len.row), len.length)
+            << "row " << len.row;
+    }
 }
 
 }  // namespace dormak::sim

@@ -2,8 +2,8 @@
 
 namespace dormak::sim {
 
-void SimMachine::set_clock(int hour, int minute, int second, int hundredths) {
-    clock_base_ms_ = ((hour * 60L + minute) * 60 + second) * 1000 + hundredths * 10L;
+void SimMachine::set_clock(int hour, int minute, int second, int hundredths, int ms) {
+    clock_base_ms_ = ((hour * 60L + minute) * 60 + second) * 1000 + hundredths * 10L + ms;
 }
 
 void SimMachine::present() {
@@ -14,10 +14,16 @@ std::uint8_t SimMachine::read_key(Read why) {
     present();
     if (keep_screens) stops_.push_back({t_ms_, why, scene_, screen_});
     if (on_read) on_read(*this, why);
-    if (auto_footers && why == Read::Footer) return ' ';
-    if (keys_.empty()) throw OutOfKeys{};
-    const std::uint8_t k = keys_.front();
-    keys_.pop_front();
+    std::uint8_t k = ' ';
+    if (!(auto_footers && why == Read::Footer && !scan_code_waiting_)) {
+        if (keys_.empty()) throw OutOfKeys{};
+        k = keys_.front();
+        keys_.pop_front();
+        // A 0 is the first half of a key without a character; its scan code
+        // follows at once.
+        scan_code_waiting_ = k == 0 && !scan_code_waiting_;
+    }
+    read_ += static_cast<char>(k);
     return k;
 }
 

@@ -47,8 +47,9 @@ class SimMachine : public Machine {
     void type(std::string_view keys) {
         for (const char k : keys) keys_.push_back(static_cast<std::uint8_t>(k));
     }
-    // Set the clock's reading at virtual time 0 (default 12:00:00.00).
-    void set_clock(int hour, int minute, int second, int hundredths);
+    // Set the clock's reading at virtual time 0 (default 12:00:00.00). A
+    // start `ms` into the hundredth (0-9) lets a wait begin between two ticks.
+    void set_clock(int hour, int minute, int second, int hundredths, int ms = 0);
 
     Screen& screen() override { return screen_; }
     void present() override;
@@ -69,6 +70,8 @@ class SimMachine : public Machine {
     bool keep_screens = true;
     // When set, every page footer is answered by a space that the script
     // does not hold, so a walk's script lists only the answers that matter.
+    // Not while the scan code of a key without a character is waiting: as on
+    // the PC, the waiting scan code is the next key read, footer or not.
     bool auto_footers = false;
     // Called at every key read before a key is taken; may type more keys.
     std::function<void(SimMachine&, Read)> on_read;
@@ -85,6 +88,9 @@ class SimMachine : public Machine {
     bool keep_presents = false;
     // How many keys are still waiting.
     std::size_t keys_left() const { return keys_.size(); }
+    // Every key byte the game has read so far, the footers' spaces included:
+    // the whole stream a keyboard without auto_footers would have to give.
+    const std::string& keys_read() const { return read_; }
     const std::string& current_scene() const { return scene_; }
     // Names of the scenes begun, in order.
     std::vector<std::string> scenes() const;
@@ -94,6 +100,8 @@ class SimMachine : public Machine {
   private:
     Screen screen_;
     std::deque<std::uint8_t> keys_;
+    bool scan_code_waiting_ = false;  // the last key read was the 0 of a key without a character
+    std::string read_;
     long t_ms_ = 0;
     long clock_base_ms_ = 12L * 3600 * 1000;
     int hz_ = 0;
