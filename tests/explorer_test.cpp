@@ -3,8 +3,8 @@
 // mode) by trying every option key and two wrong keys (a letter, and a cursor
 // key, whose scan code is read by whatever comes next), and check at every step
 // what must hold everywhere. Every node and every scene routine of the story
-// must be reached. With DORMAK_SCREENS set, every distinct screen seen is
-// written to that file for proofreading.
+// must be reached, and every node reached must be in the list of all nodes. With DORMAK_SCREENS
+// set, every distinct screen seen is written to that file for proofreading.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -149,6 +149,13 @@ TEST(Explorer, EveryReachableStateKeepsTheRules) {
     for (const auto& s : all_scenes())
         if (!r.scenes.count(s.name)) missing_scenes.insert(s.name);
     for (const auto& n : missing_nodes) ADD_FAILURE() << "node never reached: " << n;
+    // And the other way round: a node the story reaches but the list of all
+    // nodes lacks would escape every check that walks the list.
+    std::set<std::string> listed;
+    for (const Node* n : all_nodes()) listed.insert(n->name);
+    for (const auto& n : r.nodes)
+        if (!listed.count(n))
+            ADD_FAILURE() << "node reached but not in the list of all nodes: " << n;
     for (const auto& s : missing_scenes) ADD_FAILURE() << "scene never reached: " << s;
 
     // Every ending of the attack on the villa, by answer and by the cat.
