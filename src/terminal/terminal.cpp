@@ -1,14 +1,7 @@
 #include "terminal/terminal.hpp"
 
-// ncurses' wide-character interface.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-
-#include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,13 +12,7 @@
 #include <cstring>
 
 #include "terminal/bounded_write.hpp"
-
-// term.h defines macros named like terminal capabilities; a few of them
-// clash with ordinary words.
-#undef columns
-#undef lines
-#undef bell
-#undef cursor_visible
+#include "terminal/curses.hpp"
 
 namespace dormak {
 

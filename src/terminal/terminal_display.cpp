@@ -3,15 +3,6 @@
 // or of unknown size. The colours are the VGA card's where the terminal can
 // show them (see terminal_colours.hpp); the terminal's palette is never
 // changed.
-#include "terminal/terminal.hpp"
-
-// ncurses' wide-character interface.
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-
-#include <curses.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,11 +10,8 @@
 #include <string>
 
 #include "console/code_page.hpp"
-
-#undef columns
-#undef lines
-#undef bell
-#undef cursor_visible
+#include "terminal/curses.hpp"
+#include "terminal/terminal.hpp"
 
 namespace dormak {
 
