@@ -53,7 +53,7 @@ fuzz:
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) build-tsan build-web build-web-cmake
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
 
 # The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
 # scripts/check-package builds it and checks it (lintian and the rest).
@@ -63,8 +63,8 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # The speaker's threads under ThreadSanitizer: only the speaker and its tests
-# are built (build-tsan build-web build-web-cmake/).
-TSAN_BUILD ?= build-tsan build-web build-web-cmake
+# are built (build-tsan/).
+TSAN_BUILD ?= build-tsan
 .PHONY: test-tsan
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_TSAN=ON -DDORMAK_TESTS=OFF
