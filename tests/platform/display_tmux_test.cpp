@@ -5,8 +5,6 @@
 // size still gets a readable screen.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,24 +13,13 @@
 namespace dormak::tmux {
 namespace {
 
-// Every test here runs the game in a tmux session of its own; without tmux
-// it skips.
-template <class Base>
-class InTmux : public Base {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
-
 bool shows(Session& t, const std::string& text) {
     return t.screen().find(text) != std::string::npos;
 }
 
 // From the title to the street's question (1 shoots, 3 runs away).
 void go_to_the_question(Session& t) {
-    ASSERT_TRUE(t.wait_for_text("D O R M A K")) << t.screen();
+    ASSERT_TRUE(t.wait_for_text(title)) << t.screen();
     t.send_keys("B");
     ASSERT_TRUE(t.wait_for_text("pochmúrny, upršaný deň")) << t.screen();
     t.send_keys("Space Space Space");
@@ -93,7 +80,7 @@ class TmuxKeys : public InTmux<testing::Test> {
     // finds the question.
     void expect_two_pages_then_the_question(const std::string& send_keys_args) {
         tmux_.start();
-        ASSERT_TRUE(tmux_.wait_for_text("D O R M A K")) << tmux_.screen();
+        ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
         tmux_.send_keys("B");
         ASSERT_TRUE(tmux_.wait_for_text("pochmúrny, upršaný deň")) << tmux_.screen();
         tmux_.tmux(send_keys_args);
@@ -114,72 +101,12 @@ TEST_F(TmuxKeys, AFunctionKeyWhoseHalvesComeApartIsOneKey) {
         "send-keys -t main -H 1b \\; run-shell -d 0.035 \\; send-keys -t main -H 5b 31 35 7e");
 }
 
-// The SGR colours in force at a cell of a screen captured with them, as the
-// terminal was asked for them: "33", "93", "38;5;227", "38;2;255;255;85", or
-// "" for the terminal's own.
-struct CellColours {
-    std::string fg;
-    std::string bg;
-    bool bold = false;
-};
-
-CellColours colours_of_cell(const std::vector<std::string>& lines, std::size_t row,
-                            std::size_t column) {
-    CellColours now;
-    for (std::size_t r = 0; r <= row && r < lines.size(); ++r) {
-        const std::string& line = lines[r];
-        std::size_t col = 0;
-        for (std::size_t i = 0; i < line.size();) {
-            if (line.compare(i, 2, "\x1b[") == 0) {
-                const std::size_t end = line.find('m', i);
-                if (end == std::string::npos) break;
-                std::vector<std::string> p;
-                std::istringstream ps(line.substr(i + 2, end - i - 2));
-                for (std::string n; std::getline(ps, n, ';');) p.push_back(n);
-                if (p.empty()) p.push_back("0");
-                for (std::size_t k = 0; k < p.size(); ++k) {
-                    const int v = std::atoi(p[k].c_str());
-                    if (v == 0) {
-                        now = {};
-                    } else if (v == 1) {
-                        now.bold = true;
-                    } else if (v == 22) {
-                        now.bold = false;
-                    } else if (v == 38 || v == 48) {
-                        const std::size_t n = k + 1 < p.size() && p[k + 1] == "2" ? 4 : 2;
-                        std::string s = p[k];
-                        for (std::size_t j = 1; j <= n && k + j < p.size(); ++j)
-                            s += ";" + p[k + j];
-                        (v == 38 ? now.fg : now.bg) = s;
-                        k += n;
-                    } else if (v == 39) {
-                        now.fg.clear();
-                    } else if (v == 49) {
-                        now.bg.clear();
-                    } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
-                        now.fg = p[k];
-                    } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
-                        now.bg = p[k];
-                    }
-                }
-                i = end + 1;
-                continue;
-            }
-            if (r == row && col == column) return now;
-            ++i;
-            while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
-            ++col;
-        }
-    }
-    return now;
-}
-
 struct ColourCase {
     const char* what;
     std::string term;
     std::vector<std::string> env;
-    CellColours yellow_on_blue;  // the title
-    std::string margin;          // the black around the screen
+    Sgr yellow_on_blue;  // the title
+    std::string margin;  // the black around the screen
     // The terminfo entry the case draws through (scripts/install-deps
     // installs them all).
     std::string entry;
@@ -203,17 +130,17 @@ TEST_P(TitleColours, AreWhatTheTerminalCanShow) {
     o.term = c.term;
     o.env = c.env;
     tmux_.start(o);
-    ASSERT_TRUE(tmux_.wait_for_text("D O R M A K")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
     const std::vector<std::string> rows = split_lines(tmux_.screen());
     ASSERT_GE(rows.size(), 27u);
-    const std::size_t col = column_of(rows[8], "D O R M A K");
+    const std::size_t col = column_of(rows[8], title);
     ASSERT_EQ(col, 35u) << "the same layout, centred: " << rows[8];
     const std::vector<std::string> coloured = split_lines(tmux_.coloured_screen());
-    const CellColours title = colours_of_cell(coloured, 8, col);
-    EXPECT_EQ(title.fg, c.yellow_on_blue.fg) << testing::PrintToString(coloured[8]);
-    EXPECT_EQ(title.bold, c.yellow_on_blue.bold) << testing::PrintToString(coloured[8]);
-    EXPECT_EQ(title.bg, c.yellow_on_blue.bg) << testing::PrintToString(coloured[8]);
-    EXPECT_EQ(colours_of_cell(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
+    const Sgr heading = sgr_at(coloured, 8, col);
+    EXPECT_EQ(heading.fg, c.yellow_on_blue.fg) << testing::PrintToString(coloured[8]);
+    EXPECT_EQ(heading.bold, c.yellow_on_blue.bold) << testing::PrintToString(coloured[8]);
+    EXPECT_EQ(heading.bg, c.yellow_on_blue.bg) << testing::PrintToString(coloured[8]);
+    EXPECT_EQ(sgr_at(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
 }
 
 const ColourCase colour_cases[] = {
@@ -254,7 +181,7 @@ TEST_F(TmuxScreen, ANonUtf8LocaleGetsAsciiLookAlikes) {
     Options o;
     o.locale = "C";
     tmux_.start(o);
-    ASSERT_TRUE(tmux_.wait_for_text("D O R M A K")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
     EXPECT_TRUE(shows(tmux_, "VYROBIL  Ferdis  Kvapka")) << tmux_.screen();
     tmux_.send_keys("B");
     ASSERT_TRUE(tmux_.wait_for_text("Je pochmurny, uprsany den.")) << tmux_.screen();
@@ -282,7 +209,7 @@ TEST_F(TmuxScreen, LinesAndColumnsGiveASizeToATerminalWithout) {
     o.before = "stty rows 0 cols 0";
     o.env = {"LINES=25", "COLUMNS=80"};
     tmux_.start(o);
-    ASSERT_TRUE(tmux_.wait_for_text("D O R M A K")) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
 }
 
 }  // namespace

@@ -15,15 +15,7 @@ namespace {
 
 using namespace dormak::tmux;
 
-const char* const title = "D O R M A K";
-
-class Environment : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
+using Environment = InTmux<>;
 
 // A closed standard stream is /dev/null to the game: without input or output
 // it says so and ends with 1; without standard error it plays as ever, and

@@ -15,12 +15,11 @@ namespace {
 
 using namespace dormak::tmux;
 
-const char* const title = "D O R M A K";
-
-class ShellJob : public testing::Test {
+class ShellJob : public InTmux<> {
   protected:
     void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+        InTmux::SetUp();
+        if (IsSkipped()) return;
         tmux_.start_shell();
         ASSERT_TRUE(tmux_.wait_for_text("$ ")) << tmux_.screen();
     }
@@ -54,8 +53,6 @@ class ShellJob : public testing::Test {
         type("echo \"status=$?\"");
         EXPECT_TRUE(tmux_.wait_for_text("status=130")) << tmux_.screen();
     }
-
-    Session tmux_;
 };
 
 TEST_F(ShellJob, CtrlZGivesTheTerminalToTheShellAndFgTakesItBack) {

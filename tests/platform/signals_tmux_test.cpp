@@ -16,8 +16,6 @@ namespace {
 
 using namespace dormak::tmux;
 
-const char* const title = "D O R M A K";
-
 struct Ender {
     int sig;
     const char* name;
@@ -26,13 +24,7 @@ void PrintTo(const Ender& e, std::ostream* os) {
     *os << "SIG" << e.name;
 }
 
-class EndedBySignal : public testing::TestWithParam<Ender> {
-  protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-    Session tmux_;
-};
+class EndedBySignal : public InTmux<testing::TestWithParam<Ender>> {};
 
 // Sent from outside while the title menu waits for a key: the terminal as
 // the shell had it (its modes, the ordinary screen, a visible cursor), and

@@ -20,22 +20,18 @@ using namespace dormak::tmux;
 
 const std::string binary = DORMAK_BINARY;
 
-class TmuxGame : public testing::Test {
+class TmuxGame : public InTmux<> {
   protected:
-    void SetUp() override {
-        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
-    }
-
     void start() { tmux_.start(); }
     std::string screen() { return tmux_.screen(); }
     bool wait_for_text(const std::string& text) { return tmux_.wait_for_text(text); }
     void send(const std::string& keys) { tmux_.send_keys(keys); }
     void expect_title() {
-        ASSERT_TRUE(wait_for_text("D O R M A K")) << screen();
+        ASSERT_TRUE(wait_for_text(title)) << screen();
         const std::vector<std::string> rows = split_lines(screen());
         ASSERT_GE(rows.size(), 25u);
         EXPECT_EQ(rows[0].rfind("* * *", 0), 0u) << rows[0];
-        const std::size_t col = column_of(rows[7], "D O R M A K");
+        const std::size_t col = column_of(rows[7], title);
         ASSERT_NE(col, std::string::npos) << rows[7];
         const std::vector<std::string> coloured = split_lines(tmux_.coloured_screen());
         ASSERT_GE(coloured.size(), 25u);
@@ -57,8 +53,6 @@ class TmuxGame : public testing::Test {
             EXPECT_EQ(e.status, code);
         }
     }
-
-    Session tmux_;
 };
 
 TEST_F(TmuxGame, TitleMenuStartsAGameThatEndsWithCodeZero) {

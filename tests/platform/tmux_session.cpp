@@ -261,62 +261,82 @@ Session::Ending Session::finish(double seconds) {
     return e;
 }
 
-Colours colours_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column) {
+Sgr sgr_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column) {
     // tmux sends a code only where the colours change, so they carry over
     // from row to row: follow them from the top.
-    int fg = -1;
-    int bg = -1;
-    bool bold = false;
+    Sgr now;
     for (std::size_t r = 0; r <= row && r < lines.size(); ++r) {
         const std::string& line = lines[r];
         std::size_t col = 0;
         for (std::size_t i = 0; i < line.size();) {
-            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+            if (line.compare(i, 2, "\x1b[") == 0) {
                 const std::size_t end = line.find_first_not_of("0123456789;", i + 2);
                 if (end == std::string::npos) break;
                 if (line[end] == 'm') {
-                    std::vector<int> params;
+                    std::vector<std::string> p;
                     std::istringstream ps(line.substr(i + 2, end - i - 2));
-                    for (std::string n; std::getline(ps, n, ';');)
-                        params.push_back(n.empty() ? 0 : std::atoi(n.c_str()));
-                    if (params.empty()) params.push_back(0);
-                    for (std::size_t k = 0; k < params.size(); ++k) {
-                        const int v = params[k];
+                    for (std::string n; std::getline(ps, n, ';');) p.push_back(n);
+                    if (p.empty()) p.push_back("0");
+                    for (std::size_t k = 0; k < p.size(); ++k) {
+                        const int v = std::atoi(p[k].c_str());
                         if (v == 0) {
-                            fg = bg = -1;
-                            bold = false;
+                            now = {};
                         } else if (v == 1) {
-                            bold = true;
+                            now.bold = true;
                         } else if (v == 22) {
-                            bold = false;
-                        } else if (v >= 30 && v <= 37) {
-                            fg = v - 30;
-                        } else if (v >= 90 && v <= 97) {
-                            fg = v - 90 + 8;
-                        } else if (v >= 40 && v <= 47) {
-                            bg = v - 40;
-                        } else if ((v == 38 || v == 48) && k + 2 < params.size() &&
-                                   params[k + 1] == 5) {
-                            (v == 38 ? fg : bg) = params[k + 2];
-                            k += 2;
+                            now.bold = false;
+                        } else if (v == 38 || v == 48) {
+                            const std::size_t n = k + 1 < p.size() && p[k + 1] == "2" ? 4 : 2;
+                            std::string s = p[k];
+                            for (std::size_t j = 1; j <= n && k + j < p.size(); ++j)
+                                s += ";" + p[k + j];
+                            (v == 38 ? now.fg : now.bg) = s;
+                            k += n;
                         } else if (v == 39) {
-                            fg = -1;
+                            now.fg.clear();
                         } else if (v == 49) {
-                            bg = -1;
+                            now.bg.clear();
+                        } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+                            now.fg = p[k];
+                        } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
+                            now.bg = p[k];
                         }
                     }
                 }
                 i = end + 1;
                 continue;
             }
-            if (r == row && col == column) return {fg >= 0 && fg < 8 && bold ? fg + 8 : fg, bg};
+            if (r == row && col == column) return now;
             // One column per character (the game's characters are all narrow).
             ++i;
             while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
             ++col;
         }
     }
+    // Past the end of its line: a blank tmux left out, in the terminal's own
+    // colours.
     return {};
+}
+
+namespace {
+
+// An SGR colour as a number: "3N" (or "4N") is N, "9N" (or "10N") N + 8,
+// "38;5;N" (or "48;5;N") N; -1 for the terminal's own or a direct colour.
+int colour_number(const std::string& sgr, int base) {
+    if (sgr.empty()) return -1;
+    const int v = std::atoi(sgr.c_str());
+    if (v == base + 8) return sgr.compare(2, 3, ";5;") == 0 ? std::atoi(sgr.c_str() + 5) : -1;
+    if (v >= base && v <= base + 7) return v - base;
+    if (v >= base + 60 && v <= base + 67) return v - base - 60 + 8;
+    return -1;
+}
+
+}  // namespace
+
+Colours colours_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column) {
+    const Sgr s = sgr_at(lines, row, column);
+    const int fg = colour_number(s.fg, 30);
+    return {fg >= 0 && fg < 8 && s.bold ? fg + 8 : fg, colour_number(s.bg, 40)};
 }
 
 std::size_t column_of(const std::string& plain_line, const std::string& text) {

@@ -16,6 +16,7 @@
 //   from SIGINT).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,6 +26,9 @@
 #include <vector>
 
 namespace dormak::tmux {
+
+// The title screen's heading: the game has started and drawn its screen.
+inline constexpr const char* title = "D O R M A K";
 
 struct Options {
     int cols = 80;
@@ -122,6 +126,18 @@ class Session {
     std::string config_;
 };
 
+// A test that runs the game in a tmux session of its own; without tmux it
+// skips. A fixture that sets up more calls this SetUp first and returns when
+// IsSkipped().
+template <class Base = testing::Test>
+class InTmux : public Base {
+  protected:
+    void SetUp() override {
+        if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
+    }
+    Session tmux_;
+};
+
 // The system call a process is in, with its first two arguments as /proc
 // shows them ("0x0"); number -1 while it runs. Nothing when /proc does not
 // say (the process is gone, or may not be looked at here).
@@ -138,10 +154,18 @@ std::vector<std::string> split_lines(const std::string& s);
 // The file's contents ("" when there is none).
 std::string read_file(const std::string& path);
 
-// The colours in force at a column of a line captured with its SGR codes:
-// the foreground as a 0-15 number in ANSI order (bold adds 8 to 0-7, as a
-// terminal of eight colours shows it; 38;5;N gives N), the background 0-7
-// (or N). -1: the terminal's default.
+// The SGR colours in force at a column of a line captured with its SGR
+// codes, as the terminal was asked for them: "33", "93", "38;5;227",
+// "38;2;255;255;85", or "" for the terminal's own; and whether bold is on.
+struct Sgr {
+    std::string fg;
+    std::string bg;
+    bool bold = false;
+};
+Sgr sgr_at(const std::vector<std::string>& lines, std::size_t row, std::size_t column);
+// The same as numbers: the foreground 0-15 in ANSI order (bold adds 8 to
+// 0-7, as a terminal of eight colours shows it; 38;5;N gives N), the
+// background 0-15 (or N). -1: the terminal's default (or a direct colour).
 struct Colours {
     int fg = -1;
     int bg = -1;
