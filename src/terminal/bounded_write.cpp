@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+
+#include "terminal/monotonic.hpp"
 
 namespace dormak {
 
 namespace {
 
-long long now_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+// clock_gettime, under it, is async-signal-safe.
+std::int64_t now_ms() {
+    return monotonic_ns() / 1'000'000;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ bool write_within(int fd, const void* bytes, std::size_t n, int limit_ms) {
     const bool was_blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
     if (was_blocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     const char* p = static_cast<const char*>(bytes);
-    const long long until = now_ms() + limit_ms;
+    const std::int64_t until = now_ms() + limit_ms;
     bool done = true;
     while (n > 0) {
         const ssize_t w = write(fd, p, n);
@@ -34,7 +34,7 @@ bool write_within(int fd, const void* bytes, std::size_t n, int limit_ms) {
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        const long long left = until - now_ms();
+        const std::int64_t left = until - now_ms();
         if (w < 0 && errno == EAGAIN && left > 0) {
             pollfd out{fd, POLLOUT, 0};
             poll(&out, 1, static_cast<int>(left));

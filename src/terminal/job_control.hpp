@@ -13,7 +13,7 @@ class JobControl {
     static constexpr std::int64_t recheck_ns = 200'000'000;
 
     // Is the program the terminal's foreground job? True when it cannot
-    // tell (no job control).
+    // tell (no job control). Async-signal-safe.
     static bool in_foreground();
     // Stops the program as Ctrl-Z does by default; returns once it is
     // continued. The continuation's signal is taken here.

@@ -13,6 +13,7 @@
 
 #include "terminal/bounded_write.hpp"
 #include "terminal/curses.hpp"
+#include "terminal/job_control.hpp"
 
 namespace dormak {
 
@@ -35,21 +36,6 @@ int add_restore_byte(int c) {
 // Appends a terminal string as the terminal wants it sent (with its padding).
 void add_restore(const char* s) {
     if (s != nullptr) tputs(s, 1, add_restore_byte);
-}
-
-// Straight to the terminal. For the cursor's style, always right after a
-// curs_set, which leaves nothing of curses' own waiting to be sent (putp
-// would queue it behind everything, to the end of the program).
-void write_out(const char* s) {
-    if (s == nullptr) return;
-    std::size_t left = std::strlen(s);
-    while (left > 0) {
-        const ssize_t n = write(STDOUT_FILENO, s, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        s += n;
-        left -= static_cast<std::size_t>(n);
-    }
 }
 
 // A string capability of the terminal, or nullptr when it has none.
@@ -86,8 +72,7 @@ Terminal::Terminal() {
                                "\" (set TERM to your terminal's type)");
     }
     set_term(scr_);
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    if (capability("cup") == nullptr) {
         endwin();
         delscreen(scr_);
         scr_ = nullptr;
@@ -95,7 +80,6 @@ Terminal::Terminal() {
         throw TerminalUnusable(std::string("the terminal \"") + (term ? term : "") +
                                "\" cannot move its cursor; the game needs one that can");
     }
-    active_ = true;
 
     // The PC's cursor is a blinking underline; a terminal that can set its
     // cursor's style (xterm's DECSCUSR) shows it so, and at the end gets
@@ -137,8 +121,6 @@ Terminal::Terminal() {
     typeahead(-1);
     leaveok(stdscr, FALSE);
     start_colours();
-    rows_ = LINES;
-    cols_ = COLS;
     resized();
 }
 
@@ -147,8 +129,7 @@ Terminal::~Terminal() {
 }
 
 void Terminal::restore() {
-    if (!active_) return;
-    active_ = false;
+    if (!active()) return;
     terminal_taken = false;
     attrset(A_NORMAL);
     curs_set(1);
@@ -162,8 +143,7 @@ void Terminal::restore() {
 void Terminal::emergency_restore() {
     if (!terminal_taken.exchange(false)) return;
     // In the background the terminal is the shell's: leave it alone.
-    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    if (foreground != -1 && foreground != getpgrp()) return;
+    if (!JobControl::in_foreground()) return;
     // A terminal that does not read (a stuck link) gets what it takes in a
     // second; its modes are set all the same, without waiting for it.
     write_within(STDOUT_FILENO, restore_bytes, restore_length, 1000);
@@ -171,7 +151,7 @@ void Terminal::emergency_restore() {
 }
 
 void Terminal::suspend() {
-    if (!active_ || !terminal_taken) return;
+    if (!active() || !terminal_taken) return;
     curs_set(1);
     reset_cursor_style();
     endwin();
@@ -179,7 +159,7 @@ void Terminal::suspend() {
 }
 
 void Terminal::resume() {
-    if (!active_ || terminal_taken) return;
+    if (!active() || terminal_taken) return;
     terminal_taken = true;
     // The first refresh after endwin takes the terminal over again: the
     // game's modes, its screen, everything drawn anew.
@@ -207,18 +187,29 @@ void Terminal::resized() {
     clearok(curscr, TRUE);
 }
 
+// For the cursor's style, always right after a curs_set, which leaves
+// nothing of curses' own waiting to be sent (putp would queue it behind
+// everything, to the end of the program).
 void Terminal::send(const char* s) {
-    write_out(s);
+    if (s == nullptr) return;
+    std::size_t left = std::strlen(s);
+    while (left > 0) {
+        const ssize_t n = write(STDOUT_FILENO, s, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        s += n;
+        left -= static_cast<std::size_t>(n);
+    }
 }
 
 void Terminal::reset_cursor_style() {
     if (!cursor_styled_) return;
-    write_out(cursor_reset_.c_str());
+    send(cursor_reset_.c_str());
     cursor_styled_ = false;
 }
 
 void Terminal::bell() {
-    if (active_) beep();
+    if (active()) beep();
 }
 
 }  // namespace dormak

@@ -76,8 +76,10 @@ class Terminal {
     // Straight to the terminal, past curses' own output queue.
     static void send(const char* s);
 
+    // The terminal is the game's from the constructor until restore().
+    bool active() const { return scr_ != nullptr; }
+
     ::screen* scr_ = nullptr;
-    bool active_ = false;
     bool utf8_ = false;
     Palette palette_ = Palette::none;
     int rows_ = 0;

@@ -132,7 +132,7 @@ void Terminal::draw_notice() {
 }
 
 void Terminal::show(const Screen& s) {
-    if (!active_) return;
+    if (!active()) return;
     if (!fits()) {
         if (full_redraw_ || !notice_shown_) draw_notice();
         notice_shown_ = true;
