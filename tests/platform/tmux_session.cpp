@@ -151,9 +151,8 @@ void Session::start(const Options& o) {
 }
 
 void Session::start_shell(const Options& o) {
-    std::string env = "env LC_ALL=" + shell_quote(o.locale) + " PS1='$ ' HISTFILE=/dev/null";
-    if (!o.term.empty()) env.append(" TERM=").append(shell_quote(o.term));
-    new_session(o, "exec " + env + " bash --norc --noprofile -i");
+    new_session(
+        o, "exec " + env_prefix(o) + " PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
 }
 
 // perl (always there: Debian's perl-base is essential) starts the game and
