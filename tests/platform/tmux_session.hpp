@@ -4,7 +4,7 @@
 // and the exit code are read back. Every session has a server and a scratch
 // directory of its own, so tests may run in parallel.
 //
-// Two ways to start:
+// Three ways to start:
 // - start(): the game alone in the pane, under a small shell that notes its
 //   exit code and whether the terminal's modes came back as they were, then
 //   keeps the pane open until release() (or end()) so the terminal the game
