@@ -2,13 +2,14 @@
 // in the Kamenický code page, a key without a character gives 0 and then its
 // scan code, as the PC's BIOS handed them to a program.
 
-// Scan codes of the keys without a character.
-const SCAN = {
-  ShiftTab: 0x0f,
-  CtrlAt: 0x03,
-  Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, Clear: 0x4c, ArrowRight: 0x4d,
-  End: 0x4f, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
-};
+// Scan codes of the keys without a character, by the browser's names for them.
+const SCAN = new Map([
+  ['Home', 0x47], ['ArrowUp', 0x48], ['PageUp', 0x49], ['ArrowLeft', 0x4b], ['Clear', 0x4c],
+  ['ArrowRight', 0x4d], ['End', 0x4f], ['ArrowDown', 0x50], ['PageDown', 0x51], ['Insert', 0x52],
+  ['Delete', 0x53],
+]);
+const SHIFT_TAB = 0x0f;
+const CTRL_AT = 0x03;  // Ctrl-@ (Ctrl-Space)
 
 // F1-F10 with no modifier, Shift, Ctrl and Alt; F11 and F12 the same way.
 const F1 = {plain: 0x3b, shift: 0x54, ctrl: 0x5e, alt: 0x68};
@@ -63,11 +64,11 @@ export function pcKeyBytes(ev, byteOf) {
     case 'Enter': return [13];
     case 'Backspace': return [8];
     case 'Escape': return [27];
-    case 'Tab': return ev.shiftKey ? [0, SCAN.ShiftTab] : [9];
+    case 'Tab': return ev.shiftKey ? [0, SHIFT_TAB] : [9];
   }
   const f = /^F([1-9]|1[0-2])$/.exec(k);
   if (f) return functionKey(Number(f[1]), ev);
-  if (k in SCAN && k !== 'ShiftTab' && k !== 'CtrlAt') return [0, SCAN[k]];
+  if (SCAN.has(k)) return [0, SCAN.get(k)];
   const chars = [...k];
   if (chars.length !== 1) return null;  // a media key, a volume key ...
   // The PC had no Cmd or Windows key: such a combination gives the game
@@ -82,7 +83,7 @@ export function pcKeyBytes(ev, byteOf) {
   if (ev.ctrlKey && !altGr) {
     const c = k.toLowerCase();
     if (c >= 'a' && c <= 'z') return [c.charCodeAt(0) - 0x60];
-    if (c === ' ' || c === '@' || c === '2') return [0, SCAN.CtrlAt];
+    if (c === ' ' || c === '@' || c === '2') return [0, CTRL_AT];
     if (c === '[') return [27];
     if (c === '\\') return [28];
     if (c === ']') return [29];

@@ -89,21 +89,22 @@ game.addEventListener('contextmenu', (ev) => ev.preventDefault());
 window.addEventListener('touchstart', showTouchKeys, {passive: true, once: true});
 if (window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
 
+// A touch key gives its letter or digit; the page key gives Enter.
+const touchKeyBytes = (b) => (b.dataset.key === 'page' ? [13] : [b.dataset.key.charCodeAt(0)]);
+
 touchKeys.addEventListener('pointerdown', (ev) => {
   const b = ev.target.closest('button[data-key]');
   if (!b) return;
   ev.preventDefault();  // the game keeps the focus
   startSound();
   if (hook.state !== 'playing') return;
-  const k = b.dataset.key;
-  keys.push(k === 'page' ? [13] : [k.charCodeAt(0)]);
+  keys.push(touchKeyBytes(b));
 });
 // Screen readers press buttons with a click, without a pointer.
 touchKeys.addEventListener('click', (ev) => {
   const b = ev.target.closest('button[data-key]');
   if (!b || ev.detail !== 0 || hook.state !== 'playing') return;
-  const k = b.dataset.key;
-  keys.push(k === 'page' ? [13] : [k.charCodeAt(0)]);
+  keys.push(touchKeyBytes(b));
   game.focus();
 });
 
@@ -117,7 +118,7 @@ muteButton.addEventListener('click', () => {
 
 // ---- the machine's page side ----
 
-function page(screen, unicodeOf) {
+function page(screen) {
   return {
     present(cells, col, row, visible) {
       screen.draw(cells);
@@ -149,7 +150,6 @@ function page(screen, unicodeOf) {
       p.textContent = text;
       reader.replaceChildren(p);
     },
-    unicodeOf,
   };
 }
 
@@ -202,12 +202,8 @@ async function main() {
   const screen = new VgaScreen($('screen'), new Uint8Array(font));
   const table = Array.from({length: 256}, (_, b) => module._dormak_unicode_of(b));
   const unicodeOf = (b) => table[b];
-  const bytes = new Map();
-  // Text gets the letters, not the PC's control glyphs that share their looks.
-  for (let b = 255; b >= 0x20; --b) bytes.set(table[b], b);
-  for (let b = 0x20; b < 0x7f; ++b) bytes.set(b, b);
-  byteOf = (cp) => (bytes.has(cp) ? bytes.get(cp) : -1);
-  module.page = page(screen, unicodeOf);
+  byteOf = (cp) => module._dormak_byte_of(cp);
+  module.page = page(screen);
   hook.cells = cellsReader(screen, unicodeOf);
   $('loading').hidden = true;
   if (document.activeElement === document.body) game.focus();

@@ -33,25 +33,31 @@ export class VgaScreen {
     this.image = this.ctx.createImageData(COLS * CELL_W, ROWS * CELL_H);
     this.pixels = new Uint32Array(this.image.data.buffer);
     this.colours = PALETTE.map(([r, g, b]) => ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0);
-    this.cells = new Uint8Array(COLS * ROWS * 3);
-    this.drawn = new Uint8Array(COLS * ROWS * 3).fill(255);
+    // The cells as drawn; none at first (255 is no colour), so the first
+    // draw draws them all.
+    this.cells = new Uint8Array(COLS * ROWS * 3).fill(255);
   }
 
   // cells: character, text colour and background of each cell, row by row.
+  // Only the cells that changed are drawn, and only their rows are put on
+  // the canvas: an echoed key or a moved prompt costs a row, not the screen.
   draw(cells) {
-    this.cells.set(cells);
-    let changed = false;
+    let first = ROWS, last = -1;
     for (let i = 0; i < COLS * ROWS; ++i) {
       const k = i * 3;
       const ch = cells[k], fg = cells[k + 1], bg = cells[k + 2];
-      if (this.drawn[k] === ch && this.drawn[k + 1] === fg && this.drawn[k + 2] === bg) continue;
-      this.drawn[k] = ch;
-      this.drawn[k + 1] = fg;
-      this.drawn[k + 2] = bg;
-      this.drawCell(i % COLS, Math.floor(i / COLS), ch, this.colours[fg & 15], this.colours[bg & 7]);
-      changed = true;
+      if (this.cells[k] === ch && this.cells[k + 1] === fg && this.cells[k + 2] === bg) continue;
+      this.cells[k] = ch;
+      this.cells[k + 1] = fg;
+      this.cells[k + 2] = bg;
+      const row = Math.floor(i / COLS);
+      this.drawCell(i % COLS, row, ch, this.colours[fg & 15], this.colours[bg & 7]);
+      if (first === ROWS) first = row;
+      last = row;
     }
-    if (changed) this.ctx.putImageData(this.image, 0, 0);
+    if (last < 0) return;
+    const width = COLS * CELL_W;
+    this.ctx.putImageData(this.image, 0, 0, 0, first * CELL_H, width, (last - first + 1) * CELL_H);
   }
 
   drawCell(col, row, ch, fg, bg) {

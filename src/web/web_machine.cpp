@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+
 #include "web/screen_reading.hpp"
 
 namespace dormak {
@@ -33,16 +35,11 @@ WebMachine::WebMachine() : clock_(page_time_of_day_ms(), emscripten_get_now()) {
 void WebMachine::present() {
     if (screen_.version() == shown_version_ && screen_.cursor_start() == shown_cursor_start_)
         return;
-    std::size_t i = 0;
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int col = 1; col <= Screen::cols; ++col) {
-            const Cell& c = screen_.at(col, row);
-            cells_[i++] = c.ch;
-            cells_[i++] = c.fg;
-            cells_[i++] = c.bg;
-        }
-    }
-    page_present(cells_.data(), static_cast<int>(cells_.size()), screen_.cursor_col(),
+    // The page reads the cells where the screen holds them, row by row:
+    // character, text colour, background.
+    static_assert(sizeof(Cell) == 3 && offsetof(Cell, ch) == 0 && offsetof(Cell, fg) == 1 &&
+                  offsetof(Cell, bg) == 2);
+    page_present(&screen_.at(1, 1).ch, Screen::cols * Screen::rows * 3, screen_.cursor_col(),
                  screen_.cursor_row(), screen_.cursor_visible() ? 1 : 0);
     shown_version_ = screen_.version();
     shown_cursor_start_ = screen_.cursor_start();

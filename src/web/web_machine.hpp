@@ -5,7 +5,6 @@
 // game's stack and picks it up again), so the page stays responsive and idle.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "console/machine.hpp"
@@ -29,8 +28,6 @@ class WebMachine : public Machine {
   private:
     Screen screen_;
     WebClock clock_;
-    // The cells as the page takes them: character, text colour, background.
-    std::array<std::uint8_t, Screen::cols * Screen::rows * 3> cells_{};
     unsigned long shown_version_ = ~0UL;
     int shown_cursor_start_ = -1;
     // The game has told that it is about to stop and wait: the next key read

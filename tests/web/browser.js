@@ -5,6 +5,7 @@ import {chromium} from 'playwright-core';
 import {serve} from './serve.js';
 
 export const SITE = process.env.DORMAK_SITE || join(import.meta.dirname, '../../build-web');
+export const FOOTER = '< Ak si si prečítal stlač klávesu. >';
 
 export async function start() {
   const {server, origin} = await serve(SITE);
@@ -56,7 +57,7 @@ export async function turnPagesUntil(page, text = null, most = 12) {
     const ended = await page.evaluate(() => window.dormak.state === 'ended');
     const rows = (await cells(page)).rows.join('\n');
     if (text === null ? ended : rows.includes(text)) return;
-    if (ended || !rows.includes('< Ak si si prečítal stlač klávesu. >')) {
+    if (ended || !rows.includes(FOOTER)) {
       throw new Error(`no footer and no "${text}" on the screen:\n${rows}`);
     }
     await press(page, 'Space');

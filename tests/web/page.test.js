@@ -3,10 +3,9 @@
 // the beep, the screen reader's text, the end and another game.
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
-import {cells, openGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
+import {FOOTER, cells, openGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
 import {decodePng} from './png.js';
 
-const FOOTER = '< Ak si si prečítal stlač klávesu. >';
 const QUESTION = 'Čo urobíš ?';
 const BLUE = [0, 0, 170];
 const YELLOW = [255, 255, 85];

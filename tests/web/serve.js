@@ -14,12 +14,10 @@ const TYPES = {
   '.font': 'application/octet-stream',
 };
 
-// Resolves to {server, origin}; requests are counted in server.requests.
+// Resolves to {server, origin}.
 export function serve(root, port = 0) {
-  const requests = [];
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    requests.push(path);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root) + sep)) {
       res.writeHead(403).end();
@@ -33,7 +31,6 @@ export function serve(root, port = 0) {
       res.writeHead(404).end();
     }
   });
-  server.requests = requests;
   return new Promise((resolve) => {
     server.listen(port, '127.0.0.1', () => {
       resolve({server, origin: `http://127.0.0.1:${server.address().port}`});

@@ -1,4 +1,4 @@
-// Build step: the page's font. Reads VGA console fonts in the PSF2 format
+// Build step: the page's font. Reads VGA console fonts in the PSF1 format
 // (8x16 glyphs with a Unicode table, as Debian's console-setup-linux ships
 // them, already uncompressed) and writes, for each of the 256 bytes of the
 // Kamenický code page, the 16 rows of its glyph (one byte a row, the leftmost
@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "console/code_page.hpp"
@@ -29,14 +28,8 @@ Glyph glyph_at(const std::vector<std::uint8_t>& d, std::size_t at) {
     return g;
 }
 
-struct Font {
-    std::string name;
-    std::map<char32_t, Glyph> glyphs;
-};
-
-std::uint32_t le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t(d[at + 3]) << 24);
-}
+// A font's glyphs by the characters they draw.
+using Font = std::map<char32_t, Glyph>;
 
 // The PSF1 format: a 4-byte header, 256 or 512 glyphs, then for each glyph
 // its characters as 16-bit values, 0xFFFE before combining sequences (not
@@ -52,39 +45,9 @@ bool read_psf1(const std::vector<std::uint8_t>& d, Font& font) {
             const char32_t c = char32_t(d[at] | (d[at + 1] << 8));
             if (c == 0xFFFF) break;
             if (c == 0xFFFE) in_sequence = true;
-            if (!in_sequence) font.glyphs.emplace(c, glyph_at(d, header + g * size));
+            if (!in_sequence) font.emplace(c, glyph_at(d, header + g * size));
         }
         at += 2;
-    }
-    return true;
-}
-
-// The PSF2 format: a 32-byte header, the glyphs, then for each glyph its
-// characters in UTF-8, 0xFE before combining sequences, 0xFF at the end.
-bool read_psf2(const std::vector<std::uint8_t>& d, Font& font) {
-    if (d.size() < 32) return false;
-    const std::uint32_t header = le32(d, 8), flags = le32(d, 12), count = le32(d, 16),
-                        size = le32(d, 20), height = le32(d, 24), width = le32(d, 28);
-    if (!(flags & 1) || height != glyph_rows || width != 8 || size != glyph_rows ||
-        header + std::size_t(count) * size > d.size())
-        return false;
-    std::size_t at = header + std::size_t(count) * size;
-    for (std::uint32_t g = 0; g < count && at < d.size(); ++g) {
-        bool in_sequence = false;
-        while (at < d.size() && d[at] != 0xFF) {
-            if (d[at] == 0xFE) {
-                in_sequence = true;
-                ++at;
-                continue;
-            }
-            const std::string_view rest(reinterpret_cast<const char*>(d.data()) + at,
-                                        d.size() - at);
-            std::size_t used = 0;
-            const char32_t c = dormak::decode_utf8(rest, used);
-            at += used;
-            if (!in_sequence) font.glyphs.emplace(c, glyph_at(d, header + g * size));
-        }
-        ++at;
     }
     return true;
 }
@@ -93,14 +56,10 @@ bool read_font(const char* path, Font& font) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
-    font.name = path;
-    bool ok = false;
-    if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04)
-        ok = read_psf1(d, font);
-    else if (d.size() >= 4 && le32(d, 0) == 0x864AB572u)
-        ok = read_psf2(d, font);
+    const bool ok = d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04 && read_psf1(d, font);
     if (!ok)
-        std::fprintf(stderr, "vga_glyphs: %s is not an 8x16 PSF font with a Unicode table\n", path);
+        std::fprintf(stderr, "vga_glyphs: %s is not an 8x16 PSF1 font with a Unicode table\n",
+                     path);
     return ok;
 }
 
@@ -138,7 +97,7 @@ int main(int argc, char** argv) {
         const Glyph* found = nullptr;
         for (const char32_t want : {c, alias_of(c)}) {
             for (const Font& f : fonts) {
-                if (auto it = f.glyphs.find(want); it != f.glyphs.end()) {
+                if (auto it = f.find(want); it != f.end()) {
                     found = &it->second;
                     break;
                 }
