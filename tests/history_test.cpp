@@ -2,11 +2,7 @@
 // the road to lunch with its two riddles, on the simulated machine.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sim/game_helpers.hpp"
@@ -71,9 +67,7 @@ TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
 
 // The nodes reached after the choice of year was first shown.
 std::vector<std::string> nodes_from_history(const Played& p) {
-    const auto all = p.nodes();
-    auto it = std::find(all.begin(), all.end(), "scene_history_year");
-    return {it, all.end()};
+    return sim::from_first(p.nodes(), "scene_history_year");
 }
 
 TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {

@@ -33,6 +33,11 @@ std::vector<Stop> Played::last_stops(std::size_t n) const {
     return last_of(all, n);
 }
 
+std::vector<std::string> from_first(const std::vector<std::string>& names,
+                                    const std::string& first) {
+    return {std::find(names.begin(), names.end(), first), names.end()};
+}
+
 const Screen& Played::seen_at(long t) const {
     static const Screen nothing_yet;
     const Screen* s = &nothing_yet;
