@@ -127,14 +127,9 @@ std::vector<Shown> shown_rows(const Played& p, long from_ms) {
     return out;
 }
 
-std::vector<const Screen*> stop_screens(const Played& p) {
+std::vector<const Screen*> scene_screens(const Played& p) {
     std::vector<const Screen*> out;
     for (const auto& st : p.m->stops()) out.push_back(&st.screen);
-    return out;
-}
-
-std::vector<const Screen*> scene_screens(const Played& p) {
-    auto out = stop_screens(p);
     if (out.empty() || out.back()->text() != p.screen().text()) out.push_back(&p.screen());
     return out;
 }

@@ -101,9 +101,6 @@ struct Shown {
 };
 std::vector<Shown> shown_rows(const Played& p, long from_ms = 0);
 
-// The screens a run stopped at for a key (footers, prompts, menus), in order.
-std::vector<const Screen*> stop_screens(const Played& p);
-
 // Every screen a scene drew: one per page footer and, when the screen it
 // leaves behind is another one (a choice screen waiting at the prompt, a count
 // that ends the story without a footer), that one too.
