@@ -19,8 +19,8 @@ std::string to_1977(char mode, char cat = '1') {
 }
 
 // One scene routine on a fresh yellow-on-blue screen, every present kept.
-Played run_scene(SceneFn scene, int cat_status = 1) {
-    return sim::play_scene(scene, {.cat_status = cat_status, .keep_presents = true});
+Played run_scene(SceneFn scene) {
+    return sim::play_scene(scene, {.keep_presents = true});
 }
 
 using sim::cleared;
@@ -108,7 +108,7 @@ TEST(Question1977, AskingWhyContinuesAtTheRantWithoutTheBridge) {
     EXPECT_EQ(p.count_scene("scene_asks_why"), 2);
     const auto nodes = p.nodes();
     ASSERT_GE(nodes.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(nodes.end() - 3, nodes.end()),
+    EXPECT_EQ(sim::last_of(nodes, 3),
               (std::vector<std::string>{"scene_year_1977", "scene_1977_question",
                                         "scene_1977_question"}));
     // After the help screen's A the rant's first screen comes straight back.
@@ -164,8 +164,7 @@ TEST(VillaAttack, WrongKeyReplaysTheFirstScreenTheBattleAndTheQuestion) {
     const Played p = sim::play(to_1977('C') + "1" + "1" + "1" + "9");
     ASSERT_TRUE(p.ran_out);
     EXPECT_EQ(p.count_scene("scene_villa_attack"), 2);
-    const auto nodes = p.nodes();
-    EXPECT_EQ(std::vector<std::string>(nodes.end() - 2, nodes.end()),
+    EXPECT_EQ(sim::last_of(p.nodes(), 2),
               (std::vector<std::string>{"scene_villa_attack", "scene_villa_attack"}));
     int first_screens = 0, questions = 0;
     for (const auto& st : p.m->stops()) {

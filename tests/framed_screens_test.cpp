@@ -159,14 +159,9 @@ TEST(Foreword, LayoutOfItsLines) {
     EXPECT_EQ(s.row_trimmed(6).substr(0, 3), "   ");
     // Lengths in screen characters: the line of the author's name, the last
     // line of the five, and the sign-off starting in column 40.
-    auto length = [&](int row) {
-        int n = 80;
-        while (n > 0 && s.at(n, row).ch == ' ') --n;
-        return n;
-    };
-    EXPECT_EQ(length(6), 65);
-    EXPECT_EQ(length(16), 44);
-    EXPECT_EQ(length(20), 66);
+    EXPECT_EQ(sim::row_length(s, 6), 65);
+    EXPECT_EQ(sim::row_length(s, 16), 44);
+    EXPECT_EQ(sim::row_length(s, 20), 66);
     for (int c = 1; c < 40; ++c) EXPECT_EQ(s.at(c, 20).ch, ' ');
     EXPECT_NE(s.at(40, 20).ch, ' ');
     for (int row : {8, 10, 12, 14, 18}) EXPECT_EQ(s.row_text(row).substr(0, 3), "   ") << row;
@@ -215,8 +210,6 @@ TEST(HelpScreen, BEndsAndOtherKeysAreIgnored) {
     EXPECT_EQ(m.stops().size(), 7u);
     EXPECT_EQ(m.screen().at(38, 22).ch, 'B');
 }
-
-// The wrong-key screens, literally.
 
 }  // namespace
 }  // namespace dormak

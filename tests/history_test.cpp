@@ -2,11 +2,7 @@
 // the road to lunch with its two riddles, on the simulated machine.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sim/game_helpers.hpp"
@@ -71,9 +67,7 @@ TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
 
 // The nodes reached after the choice of year was first shown.
 std::vector<std::string> nodes_from_history(const Played& p) {
-    const auto all = p.nodes();
-    auto it = std::find(all.begin(), all.end(), "scene_history_year");
-    return {it, all.end()};
+    return sim::from_first(p.nodes(), "scene_history_year");
 }
 
 TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {
@@ -255,19 +249,10 @@ TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
 
 // ---------------------------------------------------------------- timed screens
 
-// What the player saw of one scene, from the given time on.
-std::vector<sim::Shown> shown_from(SceneFn scene, long from_ms) {
-    return sim::shown_rows(sim::play_scene(scene, {.keep_presents = true}), from_ms);
-}
-
-long footer_time(SceneFn scene, std::size_t n) {
-    const Played p = sim::play_scene(scene);
-    return p.m->stops().at(n).at_ms;
-}
-
 TEST(HistoryTiming, TheDrowningScreenComesRowByRow) {
+    const Played p = sim::play_scene(scene_drowned_in_swamp, {.keep_presents = true});
     // From the key at the second footer on.
-    const auto shown = shown_from(scene_drowned_in_swamp, footer_time(scene_drowned_in_swamp, 1));
+    const auto shown = sim::shown_rows(p, p.m->stops().at(1).at_ms);
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}));
     EXPECT_EQ(shown[1].rows, std::vector<int>{});
@@ -280,7 +265,7 @@ TEST(HistoryTiming, TheDrowningScreenComesRowByRow) {
 }
 
 TEST(HistoryTiming, TheLunchIsLostThreeSecondsBeforeTheHeroIsChasedOff) {
-    const auto shown = shown_from(scene_lunch_lost, 0);
+    const auto shown = sim::shown_rows(sim::play_scene(scene_lunch_lost, {.keep_presents = true}));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5}));
     EXPECT_EQ(shown[1].rows, (std::vector<int>{3, 5, 8, 24}));

@@ -143,10 +143,6 @@ const NodeRow table[] = {
     {&villa_attack, "EE"},
 };
 
-sim::Played from(const Node& start, const std::string& keys) {
-    return sim::play_from(start, keys);
-}
-
 TEST(NodeTable, ListsEveryNodeAsItIsDefined) {
     std::map<const Node*, const NodeRow*> rows;
     for (const auto& r : table) EXPECT_TRUE(rows.emplace(r.node, &r).second) << r.node->name;
@@ -167,7 +163,7 @@ TEST(NodeTable, EveryOptionLeadsWhereTheTableSays) {
         for (std::size_t i = 0; r.options[i]; ++i) {
             const char kind = r.options[i];
             SCOPED_TRACE(std::string(r.node->name) + " option " + std::to_string(i + 1));
-            const sim::Played p = from(*r.node, std::string(1, char('1' + i)) + "A");
+            const sim::Played p = sim::play_from(*r.node, std::string(1, char('1' + i)) + "A");
             const int helps = p.count_reads(Read::Help);
             switch (kind) {
                 case 'F':
@@ -204,12 +200,13 @@ TEST(NodeTable, TryingEveryOptionSendsThePlayerOnEvenOnB) {
         std::string keys;
         for (std::size_t t = 0; t + 1 < r.tries.size(); ++t) {
             keys += r.tries[t];
-            EXPECT_TRUE(sim::waits_at(from(*r.start, keys), r.node->name)) << "after " << keys;
+            EXPECT_TRUE(sim::waits_at(sim::play_from(*r.start, keys), r.node->name))
+                << "after " << keys;
         }
         for (const char last : {'A', 'B'}) {
             std::string all = keys + r.tries.back();
             all.back() = last;
-            const sim::Played p = from(*r.start, all);
+            const sim::Played p = sim::play_from(*r.start, all);
             EXPECT_TRUE(sim::waits_at(p, r.lands->name)) << all;
             const int flags = p.g->tried_a + p.g->tried_b + p.g->tried_c + p.g->tried_d;
             const int inner = p.g->inner_tried_a + p.g->inner_tried_b + p.g->inner_tried_c;

@@ -183,9 +183,7 @@ TEST(PresentBranchHelp, EachInnerOptionShowsTwoScreensBeforeTheHelpScreen) {
         EXPECT_EQ(last[-2].why, Read::Footer);
         EXPECT_EQ(last[-2].scene, c.reaction);
         EXPECT_EQ(last[-3].why, Read::Choice);
-        const auto s = p.scenes();
-        EXPECT_EQ(std::vector<std::string>(s.end() - 2, s.end()),
-                  (std::vector<std::string>{c.reaction, c.fatal}));
+        EXPECT_EQ(sim::last_of(p.scenes(), 2), (std::vector<std::string>{c.reaction, c.fatal}));
     }
 }
 

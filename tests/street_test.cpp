@@ -4,8 +4,6 @@
 // narrator relents over the shot cat.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "sim/game_helpers.hpp"
 #include "sim/layout_check.hpp"
 
@@ -93,9 +91,7 @@ TEST(StreetScenes, EveryScreenHasItsRowsLengthsAndFixedTexts) {
 
 // The scenes of a walk from the street's first node on.
 Strings scenes_from_street(const Played& p) {
-    const Strings all = p.scenes();
-    const auto at = std::find(all.begin(), all.end(), "scene_street_choice");
-    return at == all.end() ? Strings{} : Strings(at, all.end());
+    return sim::from_first(p.scenes(), "scene_street_choice");
 }
 
 struct WayOut {

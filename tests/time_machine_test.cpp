@@ -23,13 +23,6 @@ const std::string to_booth = "1122";
 using sim::last_of;
 using sim::Stop;
 
-// A run with every picture shown kept: one scene by itself, or (scene ==
-// nullptr) the whole program with these keys.
-Played run_recorded(SceneFn scene, const std::string& keys = "") {
-    return scene ? sim::play_scene(scene, {.keys = keys, .keep_presents = true})
-                 : sim::play(keys, {.keep_presents = true});
-}
-
 long footer_time(const Played& p) {
     for (const auto& n : p.m->notes())
         if (n.note == Note::Footer) return n.at_ms;
@@ -224,7 +217,7 @@ TEST(TimeMachineHelp, FlagsSetBeforeTheBoothStaySetUntilTheDestinationMenu) {
 }
 
 TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
-    const Played p = run_recorded(scene_notice_refused);
+    const Played p = sim::play_scene(scene_notice_refused, {.keep_presents = true});
     // Five seconds to think, a second, then a second before each digit and
     // a 10 ms tick of 1000 Hz after it; a second after the count, the end.
     std::vector<ToneEvent> want;
@@ -253,7 +246,7 @@ TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
 }
 
 TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
-    const Played p = run_recorded(scene_unplugged);
+    const Played p = sim::play_scene(scene_unplugged, {.keep_presents = true});
     EXPECT_FALSE(p.ran_out);
     ASSERT_EQ(p.m->stops().size(), 1u);  // the first screen's footer, nothing after the count
     std::vector<ToneEvent> want;
@@ -272,7 +265,7 @@ TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
 }
 
 TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) {
-    const Played p = run_recorded(nullptr, "B" + to_booth + "122");
+    const Played p = sim::play("B" + to_booth + "122", {.keep_presents = true});
     EXPECT_EQ(p.exit_code, 0);
     EXPECT_EQ(p.m->stops().back().scene, "scene_unplugged");
     EXPECT_EQ(p.m->stops().back().why, Read::Footer);

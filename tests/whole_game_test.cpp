@@ -47,9 +47,8 @@ TEST(WholeGame, FromTheTitleScreenToThePresidency) {
                                   "scene_booth_notice", "scene_time_machine", "scene_destinations",
                                   "scene_history_year", "scene_year_1977"}));
     // From 1977 on, exactly these scenes and no other.
-    const auto from_1977 = std::find(scenes.begin(), scenes.end(), "scene_year_1977");
     EXPECT_EQ(
-        std::vector<std::string>(from_1977, scenes.end()),
+        sim::from_first(scenes, "scene_year_1977"),
         (std::vector<std::string>{"scene_year_1977", "scene_claims_to_know", "scene_1977_question",
                                   "scene_ready_for_action", "scene_all_right", "scene_villa_attack",
                                   "scene_attack_outcome", "scene_final"}));

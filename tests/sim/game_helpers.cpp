@@ -33,6 +33,11 @@ std::vector<Stop> Played::last_stops(std::size_t n) const {
     return last_of(all, n);
 }
 
+std::vector<std::string> from_first(const std::vector<std::string>& names,
+                                    const std::string& first) {
+    return {std::find(names.begin(), names.end(), first), names.end()};
+}
+
 const Screen& Played::seen_at(long t) const {
     static const Screen nothing_yet;
     const Screen* s = &nothing_yet;
@@ -122,14 +127,9 @@ std::vector<Shown> shown_rows(const Played& p, long from_ms) {
     return out;
 }
 
-std::vector<const Screen*> stop_screens(const Played& p) {
+std::vector<const Screen*> scene_screens(const Played& p) {
     std::vector<const Screen*> out;
     for (const auto& st : p.m->stops()) out.push_back(&st.screen);
-    return out;
-}
-
-std::vector<const Screen*> scene_screens(const Played& p) {
-    auto out = stop_screens(p);
     if (out.empty() || out.back()->text() != p.screen().text()) out.push_back(&p.screen());
     return out;
 }

@@ -50,6 +50,10 @@ std::vector<T> last_of(const std::vector<T>& v, std::size_t n) {
     return v.size() <= n ? v : std::vector<T>(v.end() - static_cast<std::ptrdiff_t>(n), v.end());
 }
 
+// The names from the first one equal to `first` on (none when it is missing).
+std::vector<std::string> from_first(const std::vector<std::string>& names,
+                                    const std::string& first);
+
 // How a whole game is run.
 struct GameRun {
     // Every page footer passed by a space the script does not hold, so a
@@ -96,9 +100,6 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 std::vector<Shown> shown_rows(const Played& p, long from_ms = 0);
-
-// The screens a run stopped at for a key (footers, prompts, menus), in order.
-std::vector<const Screen*> stop_screens(const Played& p);
 
 // Every screen a scene drew: one per page footer and, when the screen it
 // leaves behind is another one (a choice screen waiting at the prompt, a count

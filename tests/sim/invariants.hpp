@@ -11,6 +11,11 @@
 
 namespace dormak::sim {
 
+// The page footer on row 24 and the option prompt on row 22, as the player
+// sees them (trailing spaces trimmed).
+inline const char* const footer_row = "                    < Ak si si prečítal stlač klávesu. >";
+inline const char* const prompt_row = "        ??? -";
+
 class Invariants {
   public:
     // Call from the machine's on_note and on_read hooks.

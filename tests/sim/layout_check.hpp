@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/game_helpers.hpp"
+#include "sim/invariants.hpp"
 
 namespace dormak::sim {
 
@@ -54,9 +55,6 @@ struct SceneLayout {
 inline RowText farewell(int screen, int row) {
     return {screen, row, "   Ahoj !!!"};
 }
-
-inline const char* const footer_row = "                    < Ak si si prečítal stlač klávesu. >";
-inline const char* const prompt_row = "        ??? -";
 
 inline void check_layout(const SceneLayout& l) {
     const std::string name = scene_name(l.scene);
