@@ -60,8 +60,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             const bool option = arg.size() > 1 && arg[0] == '-';
             return {CommandLine::Action::Refuse,
                     std::string("dormak: ") + (option ? "unknown option" : "unexpected argument") +
-                        " '" + printable(arg) + "' (try 'dormak --help')\n",
-                    2};
+                        " '" + printable(arg) + "' (try 'dormak --help')\n"};
         }
         if (answer.action == CommandLine::Action::Play) answer.action = action;
     }
@@ -79,7 +78,7 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
             return std::nullopt;
         case CommandLine::Action::Refuse:
             std::fputs(answer.text.c_str(), err);
-            return answer.exit_code;
+            return answer.exit_code();
         case CommandLine::Action::Help:
         case CommandLine::Action::Version:
             break;
@@ -91,7 +90,7 @@ std::optional<int> answer_command_line(int argc, const char* const* argv, std::F
         std::fprintf(err, "dormak: cannot write to standard output: %s\n", std::strerror(errno));
         return 1;
     }
-    return answer.exit_code;
+    return answer.exit_code();
 }
 
 }  // namespace dormak

@@ -18,7 +18,8 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
     std::string text;  // for standard output (Help, Version) or standard error (Refuse)
-    int exit_code = 0;
+    // 2 for a refused argument, as a usage error; 0 otherwise.
+    int exit_code() const { return action == Action::Refuse ? 2 : 0; }
 };
 
 // Reads argv without printing anything.

@@ -9,13 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/tmux_session.hpp"
+#include "sim/scratch_dir.hpp"
 
 extern char** environ;
 
@@ -66,7 +65,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         for (const char* a : c.args) shown += std::string(" '") + a + "'";
         const CommandLine answer = parse(c.args);
         EXPECT_EQ(answer.action, c.action) << shown;
-        EXPECT_EQ(answer.exit_code, c.exit_code) << shown;
+        EXPECT_EQ(answer.exit_code(), c.exit_code) << shown;
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
     EXPECT_EQ(parse({"-h"}).text.rfind("Usage: dormak [--help | --version]\n", 0), 0u);
@@ -97,21 +96,13 @@ struct Outcome {
     std::string err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the game with the arguments, standard input from /dev/null and its
 // output into files of a scratch folder of its own: no terminal anywhere, so
 // a binary that reached for the terminal would fail with exit code 1.
 Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    char dir[] = "/tmp/dormak_command_line_XXXXXX";
-    if (mkdtemp(dir) == nullptr) return {};
-    const std::string out_path = stdout_path ? stdout_path : std::string(dir) + "/out";
-    const std::string err_path = std::string(dir) + "/err";
+    const dormak::sim::ScratchDir dir("command-line");
+    const std::string out_path = stdout_path ? stdout_path : (dir / "out").string();
+    const std::string err_path = (dir / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -129,11 +120,8 @@ Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (stdout_path == nullptr) o.out = slurp(out_path);
-    o.err = slurp(err_path);
-    std::remove(err_path.c_str());
-    if (stdout_path == nullptr) std::remove(out_path.c_str());
-    rmdir(dir);
+    if (stdout_path == nullptr) o.out = dormak::tmux::read_file(out_path);
+    o.err = dormak::tmux::read_file(err_path);
     return o;
 }
 
