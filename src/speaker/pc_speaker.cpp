@@ -15,9 +15,9 @@
 #include <mutex>
 #include <thread>
 
+#include "clock/monotonic.hpp"
 #include "speaker/speaker_timeline.hpp"
 #include "speaker/tone_queue.hpp"
-#include "terminal/monotonic.hpp"
 
 #if DORMAK_HAVE_ALSA
 #include <alsa/asoundlib.h>

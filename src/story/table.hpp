@@ -91,8 +91,9 @@ consteval Node node(std::initializer_list<Action> options) {
 // A hub node: every entry, a wrong key's return included, clears the tried flags.
 template <SceneFn Scene>
 consteval Node hub(std::initializer_list<Action> options) {
-    static_assert(is_node_scene(Scene), "every node's scene routine is in the node list");
-    return Node(scene_name(Scene), Scene, options, {}, true);
+    Node n = node<Scene>(options);
+    n.clears_on_reentry = true;
+    return n;
 }
 
 }  // namespace dormak::table

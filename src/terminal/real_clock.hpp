@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "clock/monotonic.hpp"
 #include "console/machine.hpp"
-#include "terminal/monotonic.hpp"
 
 namespace dormak {
 

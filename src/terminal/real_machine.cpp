@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "clock/monotonic.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "terminal/job_control.hpp"
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/scratch_dir.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "speaker/square_wave_synth.hpp"
 #include "speaker_samples.hpp"
@@ -83,16 +83,10 @@ std::vector<std::int16_t> read_samples(const std::string& path) {
 // Each test has a scratch folder of its own, removed with what is in it.
 class SpeakerDevice : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = std::string(DORMAK_BINARY_DIR) + "/speaker_device_XXXXXX";
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string scratch(const char* name) const { return dir_ + "/" + name; }
+    std::string scratch(const char* name) const { return (dir_ / name).string(); }
 
   private:
-    std::string dir_;
+    const sim::ScratchDir dir_{"speaker-device"};
 };
 
 TEST_F(SpeakerDevice, OpensInTheBackgroundAndNeverBlocks) {

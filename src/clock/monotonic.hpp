@@ -1,5 +1,6 @@
 // The monotonic clock, in nanoseconds: the one time base of the terminal
-// machine and the speaker emulator. It never jumps with the system time.
+// machine and the speaker emulator, kept apart from both so that neither
+// depends on the other for it. It never jumps with the system time.
 #pragma once
 
 #include <time.h>
