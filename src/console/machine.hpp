@@ -17,6 +17,12 @@ struct ClockReading {
     int minute = 0;
     int second = 0;
     int hundredths = 0;
+
+    // The reading at a time of day counted in hundredths since midnight.
+    static constexpr ClockReading at_hundredths(long long h) {
+        return {static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
+                static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
+    }
 };
 
 // What the game is doing, told to the machine as it happens. The real machine

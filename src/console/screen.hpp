@@ -36,10 +36,12 @@ class Screen {
     // The background takes the colour modulo 8 (15 gives light grey).
     void set_background(int c) { bg_ = static_cast<std::uint8_t>(c & 7); }
     // Cursor shape by start and end scan line; a start with bit 5 set hides it.
-    void set_cursor_start(int start) { cursor_start_ = start; }
+    void set_cursor_start(int start) { set_cursor_shape(start, cursor_end_); }
     void set_cursor_shape(int start, int end) {
+        if (start == cursor_start_ && end == cursor_end_) return;
         cursor_start_ = start;
         cursor_end_ = end;
+        ++version_;
     }
 
     int text_colour() const { return fg_; }

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "terminal/monotonic.hpp"
+#include "clock/monotonic.hpp"
 
 namespace dormak {
 

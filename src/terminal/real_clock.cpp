@@ -28,9 +28,7 @@ std::int64_t RealClock::time_of_day_ns() const {
 }
 
 ClockReading RealClock::now() const {
-    const std::int64_t hundredths = time_of_day_ns() / ns_per_hundredth;
-    return {static_cast<int>(hundredths / 360000), static_cast<int>(hundredths / 6000 % 60),
-            static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+    return ClockReading::at_hundredths(time_of_day_ns() / ns_per_hundredth);
 }
 
 std::int64_t RealClock::ns_to_next_hundredth() const {

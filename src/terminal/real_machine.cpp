@@ -35,7 +35,6 @@ RealMachine::~RealMachine() {
 void RealMachine::draw() {
     terminal_.show(screen_);
     drawn_version_ = screen_.version();
-    drawn_cursor_start_ = screen_.cursor_start();
 }
 
 void RealMachine::present() {
@@ -43,8 +42,7 @@ void RealMachine::present() {
         freeze_until_fits();
         return;
     }
-    if (screen_.version() == drawn_version_ && screen_.cursor_start() == drawn_cursor_start_)
-        return;
+    if (screen_.version() == drawn_version_) return;
     draw();
 }
 

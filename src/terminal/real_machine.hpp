@@ -69,7 +69,6 @@ class RealMachine : public Machine {
     Sleeper sleeper_;
     // What was drawn last, to skip a present that changes nothing.
     unsigned long drawn_version_ = ~0UL;
-    int drawn_cursor_start_ = -1;
 };
 
 }  // namespace dormak

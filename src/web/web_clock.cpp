@@ -13,9 +13,7 @@ double WebClock::time_of_day(double now_ms) const {
 }
 
 ClockReading WebClock::at(double now_ms) const {
-    const long hundredths = static_cast<long>(time_of_day(now_ms) / 10);
-    return {static_cast<int>(hundredths / 360000), static_cast<int>(hundredths / 6000 % 60),
-            static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+    return ClockReading::at_hundredths(static_cast<long long>(time_of_day(now_ms) / 10));
 }
 
 unsigned WebClock::ms_to_next_hundredth(double now_ms) const {

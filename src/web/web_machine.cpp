@@ -33,8 +33,7 @@ EM_JS(double, page_time_of_day_ms, (), {
 WebMachine::WebMachine() : clock_(page_time_of_day_ms(), emscripten_get_now()) {}
 
 void WebMachine::present() {
-    if (screen_.version() == shown_version_ && screen_.cursor_start() == shown_cursor_start_)
-        return;
+    if (screen_.version() == shown_version_) return;
     // The page reads the cells where the screen holds them, row by row:
     // character, text colour, background.
     static_assert(sizeof(Cell) == 3 && offsetof(Cell, ch) == 0 && offsetof(Cell, fg) == 1 &&
@@ -42,7 +41,6 @@ void WebMachine::present() {
     page_present(&screen_.at(1, 1).ch, Screen::cols * Screen::rows * 3, screen_.cursor_col(),
                  screen_.cursor_row(), screen_.cursor_visible() ? 1 : 0);
     shown_version_ = screen_.version();
-    shown_cursor_start_ = screen_.cursor_start();
 }
 
 std::uint8_t WebMachine::read_key(Read) {

@@ -29,7 +29,6 @@ class WebMachine : public Machine {
     Screen screen_;
     WebClock clock_;
     unsigned long shown_version_ = ~0UL;
-    int shown_cursor_start_ = -1;
     // The game has told that it is about to stop and wait: the next key read
     // gives the screen's text to the page's reader.
     bool stop_pending_ = false;

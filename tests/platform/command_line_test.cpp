@@ -3,20 +3,14 @@
 // argument without a terminal.
 #include "terminal/command_line.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/tmux_session.hpp"
-#include "sim/scratch_dir.hpp"
-
-extern char** environ;
+#include "platform/binary_run.hpp"
 
 namespace {
 
@@ -90,40 +84,8 @@ TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {
 
 // ---- the built binary ----
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the game with the arguments, standard input from /dev/null and its
-// output into files of a scratch folder of its own: no terminal anywhere, so
-// a binary that reached for the terminal would fail with exit code 1.
-Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    const dormak::sim::ScratchDir dir("command-line");
-    const std::string out_path = stdout_path ? stdout_path : (dir / "out").string();
-    const std::string err_path = (dir / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<char*> argv{const_cast<char*>(DORMAK_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Outcome o;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, DORMAK_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (stdout_path == nullptr) o.out = dormak::tmux::read_file(out_path);
-    o.err = dormak::tmux::read_file(err_path);
-    return o;
-}
+using dormak::platform::Outcome;
+using dormak::platform::run_binary;
 
 TEST(CommandLineBinary, AnswersWithoutATerminal) {
     const Outcome help = run_binary({"--help"});

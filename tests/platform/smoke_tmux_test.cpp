@@ -1,24 +1,17 @@
 // The built game in a real terminal: tmux at 80x25 runs it, keys are sent
 // as a player types them, and the screen, its colours, the exit code and the
 // state the terminal is left in are read back.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/binary_run.hpp"
 #include "platform/tmux_session.hpp"
-
-extern char** environ;
 
 namespace {
 
 using namespace dormak::tmux;
-
-const std::string binary = DORMAK_BINARY;
 
 class TmuxGame : public InTmux<> {
   protected:
@@ -99,40 +92,11 @@ TEST_F(TmuxGame, CtrlSReachesTheGameAsAKey) {
 // Without a terminal the game draws nothing: one line on standard error and
 // exit code 1.
 TEST(NotATerminal, OneLineOnStandardErrorAndExitCodeOne) {
-    int out[2];
-    int err[2];
-    ASSERT_EQ(pipe(out), 0);
-    ASSERT_EQ(pipe(err), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, err[0]);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    const auto drain = [](int fd) {
-        std::string s;
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-        close(fd);
-        return s;
-    };
-    const std::string drawn = drain(out[0]);
-    const std::string message = drain(err[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(drawn, "");
-    EXPECT_EQ(message.rfind("dormak: ", 0), 0u) << message;
-    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    const dormak::platform::Outcome o = dormak::platform::run_binary({});
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err.rfind("dormak: ", 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ void SimMachine::tone_off() {
 ClockReading SimMachine::now() {
     const long day = 24L * 3600 * 1000;
     const long t = (clock_base_ms_ + t_ms_) % day;
-    return {static_cast<int>(t / 3600000), static_cast<int>(t / 60000 % 60),
-            static_cast<int>(t / 1000 % 60), static_cast<int>(t / 10 % 100)};
+    return ClockReading::at_hundredths(t / 10);
 }
 
 // Waiting moves the clock on to its next hundredth: nothing can change in
