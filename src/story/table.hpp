@@ -80,20 +80,25 @@ consteval const char* scene_name(SceneFn scene) {
     return nullptr;
 }
 
+// The name of a node whose scene routine is `Scene`; a routine that is not
+// in the node list is a compile error.
+template <SceneFn Scene>
+consteval const char* node_name() {
+    static_assert(is_node_scene(Scene), "every node's scene routine is in the node list");
+    return scene_name(Scene);
+}
+
 // A node of the story: its scene routine, help mode's bookkeeping, and its
 // options in key order.
 template <SceneFn Scene, Tracking Bookkeeping = Tracking{}>
 consteval Node node(std::initializer_list<Action> options) {
-    static_assert(is_node_scene(Scene), "every node's scene routine is in the node list");
-    return Node(scene_name(Scene), Scene, options, Bookkeeping);
+    return Node(node_name<Scene>(), Scene, options, Bookkeeping);
 }
 
 // A hub node: every entry, a wrong key's return included, clears the tried flags.
 template <SceneFn Scene>
 consteval Node hub(std::initializer_list<Action> options) {
-    Node n = node<Scene>(options);
-    n.clears_on_reentry = true;
-    return n;
+    return Node(node_name<Scene>(), Scene, options, {}, true);
 }
 
 }  // namespace dormak::table
