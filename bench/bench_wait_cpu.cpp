@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "clock/monotonic.hpp"
+#include "posix/monotonic.hpp"
 #include "console/console.hpp"
 #include "terminal/real_clock.hpp"
 #include "terminal/sleeper.hpp"

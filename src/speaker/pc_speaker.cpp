@@ -15,7 +15,8 @@
 #include <mutex>
 #include <thread>
 
-#include "clock/monotonic.hpp"
+#include "posix/monotonic.hpp"
+#include "posix/signal_lists.hpp"
 #include "speaker/speaker_timeline.hpp"
 #include "speaker/tone_queue.hpp"
 
@@ -132,9 +133,8 @@ PcSpeaker::PcSpeaker() : impl_(std::make_shared<Impl>()) {
     // signals: Ctrl-C, a resized terminal and the like stay with the game.
     // Only a fault of their own is theirs, so that a crash in the sound still
     // reaches the game's crash handler, which gives the terminal back.
-    sigset_t all, old;
-    sigfillset(&all);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
+    const sigset_t all = all_but_faults();
+    sigset_t old;
     pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
         impl_->opener = std::thread([impl = impl_] { impl->open_device(); });

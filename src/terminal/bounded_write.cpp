@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "clock/monotonic.hpp"
+#include "posix/monotonic.hpp"
 
 namespace dormak {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "clock/monotonic.hpp"
+#include "posix/monotonic.hpp"
 #include "console/machine.hpp"
 
 namespace dormak {

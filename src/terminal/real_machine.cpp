@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "clock/monotonic.hpp"
+#include "posix/monotonic.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "terminal/job_control.hpp"
 

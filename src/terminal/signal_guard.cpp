@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "posix/signal_lists.hpp"
 #include "terminal/stderr_capture.hpp"
 #include "terminal/terminal.hpp"
 
@@ -30,8 +31,8 @@ volatile std::sig_atomic_t got_continue = 0;
 
 std::atomic<bool> leaving{false};
 
-// The faults of the program itself: always taken, whatever was inherited.
-constexpr int faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The faults of the program itself (fault_signals) are always taken,
+// whatever was inherited.
 // The rest of the signals that end a program by default. One the program was
 // started with ignored (nohup, a background job of a shell without job
 // control) stays ignored.
@@ -110,10 +111,10 @@ SignalGuard::SignalGuard() {
     out.sa_flags = SA_ONSTACK;
     // One way out at a time: the others wait behind the first.
     sigemptyset(&out.sa_mask);
-    for (const int sig : faults) sigaddset(&out.sa_mask, sig);
+    for (const int sig : fault_signals) sigaddset(&out.sa_mask, sig);
     for (const int sig : enders) sigaddset(&out.sa_mask, sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&out.sa_mask, sig);
-    for (const int sig : faults) sigaction(sig, &out, nullptr);
+    for (const int sig : fault_signals) sigaction(sig, &out, nullptr);
     for (const int sig : enders)
         if (!ignored(sig)) sigaction(sig, &out, nullptr);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)

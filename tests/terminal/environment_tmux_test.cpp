@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 
 namespace {
 

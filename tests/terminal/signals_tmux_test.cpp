@@ -10,7 +10,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "sim/scratch_dir.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "speaker/square_wave_synth.hpp"
-#include "speaker_samples.hpp"
+#include "speaker/speaker_samples.hpp"
 
 namespace dormak {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "speaker/square_wave_synth.hpp"
-#include "speaker_samples.hpp"
+#include "speaker/speaker_samples.hpp"
 
 namespace dormak {
 namespace {

@@ -1,16 +1,16 @@
-#include "platform/binary_run.hpp"
+#include "terminal/binary_run.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 #include "sim/scratch_dir.hpp"
 
 extern char** environ;
 
-namespace dormak::platform {
+namespace dormak::binary {
 
 Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path) {
     const sim::ScratchDir dir("binary-run");
@@ -38,4 +38,4 @@ Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path
     return o;
 }
 
-}  // namespace dormak::platform
+}  // namespace dormak::binary

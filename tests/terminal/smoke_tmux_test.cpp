@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/binary_run.hpp"
-#include "platform/tmux_session.hpp"
+#include "terminal/binary_run.hpp"
+#include "terminal/tmux_session.hpp"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(TmuxGame, CtrlSReachesTheGameAsAKey) {
 // Without a terminal the game draws nothing: one line on standard error and
 // exit code 1.
 TEST(NotATerminal, OneLineOnStandardErrorAndExitCodeOne) {
-    const dormak::platform::Outcome o = dormak::platform::run_binary({});
+    const dormak::binary::Outcome o = dormak::binary::run_binary({});
     EXPECT_EQ(o.exit_code, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err.rfind("dormak: ", 0), 0u) << o.err;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 
 namespace {
 

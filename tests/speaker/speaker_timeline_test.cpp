@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "speaker/tone_queue.hpp"
-#include "speaker_samples.hpp"
+#include "speaker/speaker_samples.hpp"
 
 namespace dormak {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 
 namespace dormak::tmux {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/binary_run.hpp"
+#include "terminal/binary_run.hpp"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {
 
 // ---- the built binary ----
 
-using dormak::platform::Outcome;
-using dormak::platform::run_binary;
+using dormak::binary::Outcome;
+using dormak::binary::run_binary;
 
 TEST(CommandLineBinary, AnswersWithoutATerminal) {
     const Outcome help = run_binary({"--help"});

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace dormak::platform {
+namespace dormak::binary {
 
 struct Outcome {
     int exit_code = -1;  // -1 when it did not exit normally
@@ -17,4 +17,4 @@ struct Outcome {
 // instead (and `out` stays empty).
 Outcome run_binary(const std::vector<std::string>& args, const char* stdout_path = nullptr);
 
-}  // namespace dormak::platform
+}  // namespace dormak::binary

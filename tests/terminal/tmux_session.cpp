@@ -1,4 +1,4 @@
-#include "platform/tmux_session.hpp"
+#include "terminal/tmux_session.hpp"
 
 #include <unistd.h>
 
