@@ -53,14 +53,34 @@ fuzz:
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
 
-# The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
-# scripts/check-package builds it and checks it (lintian and the rest).
+# The Debian package: $(PACKAGE_BUILD)/package/dormak_<version>_<arch>.deb, from
+# a build folder of its own with Debian's hardening flags (dpkg-buildflags,
+# hardening=+all; -O2 as Debian builds, NDEBUG as a Release build), no tests.
+# SOURCE_DATE_EPOCH, when unset, is the last commit's date: two builds of one
+# commit give the same bytes. The umask is 022 whatever the builder's: CPack
+# packs the folders, its control files and the archive's members with the
+# modes they have on disk, and an install() folder mode does not get past a
+# umask of 077. scripts/check-package builds it and checks it.
+PACKAGE_BUILD ?= build-package
 .PHONY: package
-package: build
+package: deps
 	@scripts/install-deps package
-	cd $(BUILD) && cpack -G DEB
+	@set -e; umask 022; \
+	if [ -z "$${SOURCE_DATE_EPOCH:-}" ]; then \
+	  SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || true); \
+	fi; \
+	if [ -n "$$SOURCE_DATE_EPOCH" ]; then export SOURCE_DATE_EPOCH; \
+	else unset SOURCE_DATE_EPOCH; echo "make package: not a git clone, SOURCE_DATE_EPOCH unset: the package carries today's times" >&2; fi; \
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	set -x; \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DDORMAK_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"; \
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS); \
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The speaker's threads under ThreadSanitizer: only the speaker and its tests
 # are built (build-tsan/).
