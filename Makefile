@@ -7,7 +7,7 @@ DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run build test test-asan install bench screens fuzz deps clean
+.PHONY: all run build test test-asan install uninstall bench screens fuzz deps clean
 
 all: build
 
@@ -32,8 +32,14 @@ test-asan: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The install writes what it put where into $(BUILD)/install-manifests/, and
+# `make uninstall` with the same PREFIX and DESTDIR removes exactly that.
+# Folders are created 0755 whatever the umask, as the package has them.
 install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	umask 022; DESTDIR="$(DESTDIR)" packaging/install-files install $(BUILD) $(PREFIX)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" packaging/install-files uninstall $(BUILD) $(PREFIX)
 
 bench: build
 	cmake --build $(BUILD) --target benches -j $(JOBS)
