@@ -7,7 +7,7 @@ DESTDIR    ?=
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run build test test-asan install bench screens fuzz deps clean
+.PHONY: all run build test test-asan install uninstall bench screens fuzz deps clean
 
 all: build
 
@@ -32,8 +32,14 @@ test-asan: deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The install writes what it put where into $(BUILD)/install-manifests/, and
+# `make uninstall` with the same PREFIX and DESTDIR removes exactly that.
+# Folders are created 0755 whatever the umask, as the package has them.
 install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	umask 022; DESTDIR="$(DESTDIR)" packaging/install-files install $(BUILD) $(PREFIX)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" packaging/install-files uninstall $(BUILD) $(PREFIX)
 
 bench: build
 	cmake --build $(BUILD) --target benches -j $(JOBS)
@@ -53,14 +59,34 @@ fuzz:
 	./$(FUZZ_BUILD)/dormak_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 $(FUZZ_BUILD)/corpus
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(WEB_CMAKE)
 
-# The Debian package from the Release build: $(BUILD)/package/dormak_<version>_<arch>.deb.
-# scripts/check-package builds it and checks it (lintian and the rest).
+# The Debian package: $(PACKAGE_BUILD)/package/dormak_<version>_<arch>.deb, from
+# a build folder of its own with Debian's hardening flags (dpkg-buildflags,
+# hardening=+all; -O2 as Debian builds, NDEBUG as a Release build), no tests.
+# SOURCE_DATE_EPOCH, when unset, is the last commit's date: two builds of one
+# commit give the same bytes. The umask is 022 whatever the builder's: CPack
+# packs the folders, its control files and the archive's members with the
+# modes they have on disk, and an install() folder mode does not get past a
+# umask of 077. scripts/check-package builds it and checks it.
+PACKAGE_BUILD ?= build-package
 .PHONY: package
-package: build
+package: deps
 	@scripts/install-deps package
-	cd $(BUILD) && cpack -G DEB
+	@set -e; umask 022; \
+	if [ -z "$${SOURCE_DATE_EPOCH:-}" ]; then \
+	  SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || true); \
+	fi; \
+	if [ -n "$$SOURCE_DATE_EPOCH" ]; then export SOURCE_DATE_EPOCH; \
+	else unset SOURCE_DATE_EPOCH; echo "make package: not a git clone, SOURCE_DATE_EPOCH unset: the package carries today's times" >&2; fi; \
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	set -x; \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DDORMAK_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"; \
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS); \
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The speaker's threads under ThreadSanitizer: only the speaker and its tests
 # are built (build-tsan/).

@@ -65,6 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${DORMAK_MAINTAINER})
 # The libraries the binary needs, as dpkg-shlibdeps finds them in it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The -direct terminfo entries (xterm-direct and the like), through which the
+# game draws the exact VGA colours.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
