@@ -58,8 +58,9 @@ export function sizesThePage(ev) {
   return false;
 }
 
-// The browser's own ways to leave the page or reload it: these stay the
-// browser's. Everything else the game takes while it has the focus.
+// The browser's own ways to leave the page, to reload it and to size it:
+// these stay the browser's. Everything else the game takes while it has the
+// focus.
 export function leavesOrReloads(ev) {
   const cmd = ev.ctrlKey || ev.metaKey;
   const k = ev.key.length === 1 ? ev.key.toLowerCase() : ev.key;

@@ -493,6 +493,11 @@ TEST(TerminalKeys, GiveThePcCodesOfTheCore) {
             EXPECT_EQ(decode_terminal_input(seq), "\0"s + char(function_key_scan(n, m)))
                 << "F" << n << parameter;
         }
+    for (const char c :
+         std::string("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890"))
+        EXPECT_EQ(decode_terminal_input("\x1b"s + c),
+                  "\0"s + char(alt_scan_code(static_cast<std::uint8_t>(c))))
+            << "Alt-" << c;
     // The PC's own codes, so that the core's table cannot drift either.
     EXPECT_EQ(function_key_scan(1, Modifier::none), 0x3B);
     EXPECT_EQ(function_key_scan(10, Modifier::none), 0x44);
