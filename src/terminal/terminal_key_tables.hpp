@@ -141,8 +141,18 @@ constexpr bool is_string_introducer(std::uint8_t b) {
     return b == 'P' || b == ']' || b == 'X' || b == '^' || b == '_';
 }
 
-// What a bracketed paste ends with.
-inline constexpr std::string_view paste_end = "\x1b[201~";
+// What a bracketed paste ends with: CSI 201 ~, its CSI in any of its forms.
+inline constexpr std::string_view paste_ends[] = {"\x1b[201~",
+                                                  "\x9b"
+                                                  "201~",
+                                                  "\xc2\x9b"
+                                                  "201~"};
+inline constexpr std::size_t paste_end_longest = [] {
+    std::size_t n = 0;
+    for (const std::string_view end : paste_ends)
+        if (end.size() > n) n = end.size();
+    return n;
+}();
 inline constexpr int paste_start_number = 200;
 
 }  // namespace dormak::key_tables

@@ -30,6 +30,27 @@ KeyLocale KeyLocale::of_environment() {
     return from(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"), utf8);
 }
 
+namespace {
+
+// Whether the last bytes of a paste (the newest in the lowest byte) are one
+// of its end markers.
+bool ends_paste(std::uint64_t tail) {
+    static_assert(paste_end_longest <= sizeof tail);
+    for (const std::string_view end : paste_ends) {
+        std::uint64_t t = tail;
+        bool match = true;
+        for (std::size_t i = end.size(); i-- > 0; t >>= 8)
+            if ((t & 0xFF) != static_cast<std::uint8_t>(end[i])) {
+                match = false;
+                break;
+            }
+        if (match) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
     Keys out;
     switch (state_) {
@@ -75,11 +96,8 @@ KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
             break;
         case State::paste:
             // Everything up to the end marker is dropped.
-            if (b == static_cast<std::uint8_t>(paste_end[marker_])) {
-                if (++marker_ == paste_end.size()) state_ = State::ground;
-            } else {
-                marker_ = b == esc ? 1 : 0;
-            }
+            tail_ = (tail_ << 8) | b;
+            if (ends_paste(tail_)) state_ = State::ground;
             break;
         case State::utf8:
             utf8(b, out);
@@ -275,13 +293,14 @@ void KeyDecoder::end_control(std::uint8_t final, Keys& out) {
     if (final == 'M' && numbers_ == 0) {
         state_ = State::mouse;  // X10 mouse report: three bytes follow
         left_ = 3;
+        lead_ = false;
         return;
     }
     if (final == '~') {
         const int n = first_number_ < 0 ? 1 : first_number_;
         if (n == paste_start_number && numbers_ == 1) {
             state_ = State::paste;
-            marker_ = 0;
+            tail_ = 0;
             return;
         }
         if (const int f = function_key(function_numbers, n))

@@ -129,8 +129,8 @@ class KeyDecoder {
     // A mouse report's byte that may begin a coordinate in UTF-8 (xterm's
     // mode 1005); in a string, a C2 that may begin ST as UTF-8.
     bool lead_ = false;
-    // How much of the paste's end marker has come.
-    std::size_t marker_ = 0;
+    // The last bytes of a paste, the newest lowest, to find its end marker.
+    std::uint64_t tail_ = 0;
     // A UTF-8 character so far, and the range its next byte must be in.
     char32_t code_ = 0;
     std::uint8_t next_low_ = 0x80;

@@ -232,6 +232,17 @@ const KeyCase sequences_that_give_nothing[] = {
     {"\xc2\x9f"
      "Gi=31;1\xc2\x9c",
      "", "an APC as UTF-8 characters"},
+    {"\x9b"
+     "200~1\r2\x9b"
+     "201~",
+     "", "a bracketed paste with 8-bit CSIs"},
+    {"\xc2\x9b"
+     "200~1\xc2\x9b"
+     "201~",
+     "", "a bracketed paste with CSIs as UTF-8 characters"},
+    {"\x1b[200~1\x9b"
+     "201~",
+     "", "a paste begun with ESC [ and ended with an 8-bit CSI"},
     {"\x9c", "", "an 8-bit ST alone"},
     {"\xc2\x9c", "", "ST alone as a UTF-8 character"},
     {"\xc2\x85", "", "NEL as a UTF-8 character is no key"},
@@ -534,6 +545,39 @@ TEST(TerminalKeys, SlovakNumberRowGivesItsDigits) {
     for (const RowCase& c : cases) {
         EXPECT_EQ(decode_terminal_input(c.in, slovak), c.slovak_out) << c.in;
         EXPECT_EQ(decode_terminal_input(c.in, plain), c.plain_out) << c.in;
+    }
+}
+
+// In a UTF-8 locale a string's text is UTF-8, and a byte 9C inside one of
+// its characters (Ŝ is C5 9C) does not end it; in an 8-bit locale the byte
+// 9C is always ST.
+TEST(TerminalKeys, TheStringTerminatorFollowsTheLocalesCharacters) {
+    const KeyLocale utf8{.utf8 = true};
+    const KeyLocale eight_bit{.utf8 = false};
+    struct StringCase {
+        std::string in, utf8_out, eight_bit_out;
+    };
+    const StringCase cases[] = {
+        {"\x9d"
+         "2;\xc5\x9c"
+         "7",
+         "", "7"},
+        {"\x9d"
+         "2;\xc5\x9c\x9c"
+         "7",
+         "7", "7"},
+        {"\x9d"
+         "2;\xc2\x9c"
+         "7",
+         "7", "7"},
+        {"\x1bP1\xe2\x82\x9c"
+         "7\x1b\\7",
+         "7", "7\x1b\\7"},
+    };
+    for (const StringCase& c : cases) {
+        EXPECT_EQ(decode_terminal_input(c.in, utf8), c.utf8_out) << testing::PrintToString(c.in);
+        EXPECT_EQ(decode_terminal_input(c.in, eight_bit), c.eight_bit_out)
+            << testing::PrintToString(c.in);
     }
 }
 
