@@ -3,7 +3,7 @@
 // offers another game when one ends.
 import createDormak from './dormak.js';
 import {COLS, ROWS, CELL_W, CELL_H, VgaScreen, cssColour, screenScale} from './vga.js';
-import {KeyBuffer, Typematic, pcKeyBytes} from './keys.js';
+import {KeyBuffer, Typematic, pcKeyBytes, pcKeyboard} from './keys.js';
 import {Speaker} from './speaker.js';
 
 const $ = (id) => document.getElementById(id);
@@ -62,7 +62,8 @@ function showTouchKeys() {
 
 // ---- keys ----
 
-let byteOf = () => -1;
+// The PC's keyboard, from the game once it has loaded.
+let keyboard = null;
 
 function startSound() {
   speaker.start();
@@ -70,7 +71,7 @@ function startSound() {
 
 game.addEventListener('keydown', (ev) => {
   startSound();
-  const bytes = pcKeyBytes(ev, byteOf);
+  const bytes = keyboard ? pcKeyBytes(ev, keyboard) : null;
   if (bytes === null) return;
   ev.preventDefault();
   if (ev.repeat || hook.state !== 'playing') return;
@@ -202,7 +203,8 @@ async function main() {
   const screen = new VgaScreen($('screen'), new Uint8Array(font));
   const table = Array.from({length: 256}, (_, b) => module._dormak_unicode_of(b));
   const unicodeOf = (b) => table[b];
-  byteOf = (cp) => module._dormak_byte_of(cp);
+  keyboard = pcKeyboard(module);
+  keys.size = keyboard.typedAhead;
   module.page = page(screen);
   hook.cells = cellsReader(screen, unicodeOf);
   $('loading').hidden = true;

@@ -18,17 +18,23 @@ void KeyInput::expire(std::int64_t now_ns) {
 }
 
 std::uint8_t KeyInput::pop() {
-    const std::uint8_t k = keys_.front();
-    keys_.pop_front();
-    return k;
+    const PcKey& key = keys_.front();
+    const std::uint8_t b = key.bytes[front_read_++];
+    if (front_read_ == key.count) {
+        keys_.pop_front();
+        front_read_ = 0;
+    }
+    return b;
 }
 
 void KeyInput::take(const KeyDecoder::Keys& keys) {
     for (int k = 0; k < keys.count; ++k) {
-        const PcKey& key = keys.key[k];
-        // A key goes in whole or not at all.
-        if (keys_.size() + key.count > typed_ahead_max) continue;
-        for (int i = 0; i < key.count; ++i) keys_.push_back(key.bytes[i]);
+        // A key whose first byte the game has read has left the PC's buffer:
+        // its scan code waits apart, for the very next read.
+        const std::size_t in_buffer = keys_.size() - (front_read_ > 0 ? 1 : 0);
+        // Beyond the buffer a key is dropped whole, without a sound.
+        if (in_buffer >= typed_ahead_keys) continue;
+        keys_.push_back(keys.key[k]);
     }
 }
 

@@ -1,7 +1,7 @@
 // The keys on their way from the terminal to the game: the bytes read from
 // the terminal, decoded into PC key bytes as they come, and the keys typed
 // ahead, waiting for the game's next read. An Esc (and what else may still
-// grow into a longer key) waits a little for the rest; after that it is taken
+// grow into a longer key) waits a while for the rest; after that it is taken
 // as it stands.
 #pragma once
 
@@ -17,11 +17,14 @@ namespace dormak {
 class KeyInput {
   public:
     // How long an Esc waits for the rest of a sequence before it counts as
-    // Esc: long enough for a key's bytes split by a slow link (vim waits as
-    // long), short enough that Esc itself feels immediate.
-    static constexpr std::int64_t escape_wait_ns = 100'000'000;
-    // Keys typed ahead beyond this are dropped, as a full keyboard buffer did.
-    static constexpr std::size_t typed_ahead_max = 256;
+    // Esc. Esc is only ever a wrong key in this game, so a long wait costs
+    // the player nothing, while a wait too short splits a key whose bytes a
+    // slow link (ssh over a bad line) brings apart: F5 would become Esc and
+    // the digits 1 and 5, and a digit answers. Once a sequence has begun
+    // (ESC [ 1), it waits for its end however long that takes.
+    static constexpr std::int64_t escape_wait_ns = 500'000'000;
+
+    explicit KeyInput(KeyLocale locale = KeyLocale::of_environment()) : decoder_(locale) {}
 
     // Bytes read from the terminal at monotonic time now_ns.
     void feed(std::string_view bytes, std::int64_t now_ns);
@@ -42,7 +45,10 @@ class KeyInput {
 
     KeyDecoder decoder_;
     std::int64_t last_byte_at_ = 0;
-    std::deque<std::uint8_t> keys_;
+    // The keys typed ahead, at most the PC's keyboard buffer of them; the
+    // first one's bytes already read.
+    std::deque<PcKey> keys_;
+    std::uint8_t front_read_ = 0;
 };
 
 }  // namespace dormak

@@ -33,14 +33,27 @@ struct FinalKey {
 // clang-format off: the key tables, one key a line.
 
 // ESC [ final and ESC O final. Modifiers (xterm's ESC [ 1 ; 5 A for
-// Ctrl-Up) leave the key as it is: the PC's keyboard sent the same codes.
+// Ctrl-Up) leave a cursor key as it is.
 inline constexpr FinalKey cursor_keys[] = {
-    {'A', ext(scan::up)},     {'B', ext(scan::down)},      {'C', ext(scan::right)},
-    {'D', ext(scan::left)},   {'H', ext(scan::home)},      {'F', ext(scan::end)},
+    {'A', ext(scan::up)},        {'B', ext(scan::down)}, {'C', ext(scan::right)},
+    {'D', ext(scan::left)},      {'H', ext(scan::home)}, {'F', ext(scan::end)},
     {'E', ext(scan::centre)},  // the keypad's 5
     {'G', ext(scan::centre)},  // the keypad's 5 (PuTTY)
-    {'P', ext(scan::f1)},     {'Q', ext(scan::f2)},        {'R', ext(scan::f3)},
-    {'S', ext(scan::f4)},     {'Z', ext(scan::shift_tab)},
+    {'Z', ext(scan::shift_tab)},
+};
+
+// Function keys: F1-F4 as ESC O final or ESC [ final, every one as ESC [
+// number ~ (xterm, rxvt and the Linux console agree on these numbers). With
+// Shift, Ctrl or Alt, xterm adds a parameter (ESC [ 1 ; 2 P is Shift-F1,
+// ESC [ 15 ; 5 ~ Ctrl-F5), and the PC had a code for each.
+struct FunctionKey {
+    int final_or_number;
+    int n;  // F1-F12
+};
+inline constexpr FunctionKey function_finals[] = {{'P', 1}, {'Q', 2}, {'R', 3}, {'S', 4}};
+inline constexpr FunctionKey function_numbers[] = {
+    {11, 1}, {12, 2}, {13, 3}, {14, 4},  {15, 5},  {17, 6},
+    {18, 7}, {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12},
 };
 
 // ESC O final alone: the numeric keypad in application mode.
@@ -57,16 +70,37 @@ struct NumberKey {
     std::uint8_t scan;
 };
 
-// ESC [ number ~, with the numbers of xterm, rxvt and the Linux console.
+// ESC [ number ~ for the other keys, with the numbers of xterm, rxvt and
+// the Linux console.
 inline constexpr NumberKey tilde_keys[] = {
     {1, scan::home},                                            // Linux console
     {2, scan::insert},  {3, scan::del},       {4, scan::end},   // Linux console
     {5, scan::page_up}, {6, scan::page_down}, {7, scan::home},  // rxvt
     {8, scan::end},                                             // rxvt
-    {11, scan::f1},     {12, scan::f2},       {13, scan::f3},  {14, scan::f4},
-    {15, scan::f5},     {17, scan::f6},       {18, scan::f7},  {19, scan::f8},
-    {20, scan::f9},     {21, scan::f10},      {23, scan::f11}, {24, scan::f12},
 };
+
+// The modifier of xterm's second parameter: 1 plus Shift 1, Alt 2, Ctrl 4
+// (and Meta 8, which the PC did not have).
+constexpr Modifier xterm_modifier(int parameter) {
+    const int bits = parameter > 1 ? parameter - 1 : 0;
+    return held_modifier(bits & 1, bits & 4, bits & 2);
+}
+
+// The 8-bit controls that begin a sequence, each the same as ESC and its
+// 7-bit form (ECMA-48: the control 0x80 + n is ESC and 0x40 + n): CSI, SS3,
+// OSC, DCS, SOS, PM, APC. A terminal sends them as bytes (xterm with 8-bit
+// controls in a C locale) or as UTF-8 characters (in a UTF-8 locale).
+inline constexpr std::uint8_t c1_introducers[] = {0x9B, 0x8F, 0x9D, 0x90, 0x98, 0x9E, 0x9F};
+inline constexpr std::uint8_t c1_string_terminator = 0x9C;  // ST, the 8-bit ESC \ string end
+
+constexpr bool is_c1_introducer(char32_t c) {
+    for (const std::uint8_t i : c1_introducers)
+        if (c == i) return true;
+    return false;
+}
+constexpr std::uint8_t seven_bit_form(char32_t c1) {
+    return static_cast<std::uint8_t>(c1 - 0x40);
+}
 
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
 inline constexpr FinalKey linux_function_keys[] = {
@@ -86,6 +120,13 @@ constexpr bool find_key(const FinalKey (&table)[N], std::uint8_t final, PcKey& k
     return false;
 }
 
+template <std::size_t N>
+constexpr int function_key(const FunctionKey (&table)[N], int final_or_number) {
+    for (const FunctionKey& f : table)
+        if (f.final_or_number == final_or_number) return f.n;
+    return 0;
+}
+
 // ECMA-48's classes of the bytes in a control sequence.
 constexpr bool is_parameter(std::uint8_t b) {
     return b >= 0x30 && b <= 0x3F;
@@ -100,8 +141,18 @@ constexpr bool is_string_introducer(std::uint8_t b) {
     return b == 'P' || b == ']' || b == 'X' || b == '^' || b == '_';
 }
 
-// What a bracketed paste ends with.
-inline constexpr std::string_view paste_end = "\x1b[201~";
+// What a bracketed paste ends with: CSI 201 ~, its CSI in any of its forms.
+inline constexpr std::string_view paste_ends[] = {"\x1b[201~",
+                                                  "\x9b"
+                                                  "201~",
+                                                  "\xc2\x9b"
+                                                  "201~"};
+inline constexpr std::size_t paste_end_longest = [] {
+    std::size_t n = 0;
+    for (const std::string_view end : paste_ends)
+        if (end.size() > n) n = end.size();
+    return n;
+}();
 inline constexpr int paste_start_number = 200;
 
 }  // namespace dormak::key_tables

@@ -1,5 +1,10 @@
 #include "terminal/terminal_keys.hpp"
 
+#include <langinfo.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "console/code_page.hpp"
 #include "terminal/terminal_key_tables.hpp"
 
@@ -7,21 +12,44 @@ namespace dormak {
 
 using namespace key_tables;
 
-std::uint8_t alt_scan_code(std::uint8_t ch) {
-    // The PC's keyboard rows: Q to P, A to L, Z to M.
-    static constexpr char rows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
-    if (ch >= 'A' && ch <= 'Z') {
-        for (std::size_t i = 0; i < sizeof rows - 1; ++i)
-            if (rows[i] == static_cast<char>(ch)) return static_cast<std::uint8_t>(0x10 + i);
-        return 0;
-    }
-    if (ch >= '1' && ch <= '9') return static_cast<std::uint8_t>(0x78 + (ch - '1'));
-    if (ch == '0') return 0x81;
-    if (ch == '-') return 0x82;
-    if (ch == '=') return 0x83;
-    return 0;
+KeyLocale KeyLocale::from(const char* lc_all, const char* lc_ctype, const char* lang, bool utf8) {
+    const char* name = nullptr;
+    for (const char* v : {lc_all, lc_ctype, lang})
+        if (v != nullptr && *v != '\0') {
+            name = v;
+            break;
+        }
+    const std::string_view n = name != nullptr ? name : "";
+    return KeyLocale{.utf8 = utf8, .number_row_plus = n.starts_with("sk_") || n.starts_with("cs_")};
 }
+
+KeyLocale KeyLocale::of_environment() {
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = codeset != nullptr &&
+                      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    return from(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"), utf8);
+}
+
+namespace {
+
+// Whether the last bytes of a paste (the newest in the lowest byte) are one
+// of its end markers.
+bool ends_paste(std::uint64_t tail) {
+    static_assert(paste_end_longest <= sizeof tail);
+    for (const std::string_view end : paste_ends) {
+        std::uint64_t t = tail;
+        bool match = true;
+        for (std::size_t i = end.size(); i-- > 0; t >>= 8)
+            if ((t & 0xFF) != static_cast<std::uint8_t>(end[i])) {
+                match = false;
+                break;
+            }
+        if (match) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
     Keys out;
@@ -52,7 +80,7 @@ KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
             break;
         }
         case State::mouse:
-            if (--left_ == 0) state_ = State::ground;
+            mouse(b, out);
             break;
         case State::string:
             string(b);
@@ -68,11 +96,8 @@ KeyDecoder::Keys KeyDecoder::put(std::uint8_t b) {
             break;
         case State::paste:
             // Everything up to the end marker is dropped.
-            if (b == static_cast<std::uint8_t>(paste_end[marker_])) {
-                if (++marker_ == paste_end.size()) state_ = State::ground;
-            } else {
-                marker_ = b == esc ? 1 : 0;
-            }
+            tail_ = (tail_ << 8) | b;
+            if (ends_paste(tail_)) state_ = State::ground;
             break;
         case State::utf8:
             utf8(b, out);
@@ -88,8 +113,14 @@ void KeyDecoder::ground(std::uint8_t b, Keys& out) {
         out.add(ext(scan::ctrl_at));
     } else if (b == 0x7F) {
         out.add(chr(8));  // Backspace sends DEL
+    } else if (b == '+' && locale_.number_row_plus) {
+        out.add(chr('1'));  // the key labelled 1 of a Slovak or Czech keyboard
     } else if (b < 0x80) {
         out.add(chr(b));
+    } else if (is_c1_introducer(b)) {
+        eight_bit_control(b);
+    } else if (b == c1_string_terminator) {
+        // A terminator with no string: no key.
     } else if (b >= 0xC2 && b <= 0xF4) {
         // The first byte of a UTF-8 character, and the range of the second
         // that keeps it the shortest form of a character of Unicode.
@@ -128,8 +159,38 @@ void KeyDecoder::utf8(std::uint8_t b, Keys& out) {
     next_high_ = 0xBF;
     if (--left_ > 0) return;
     state_ = State::ground;
-    const int byte = unicode_to_kamenicky(code_);
-    out.add(byte > 0 ? chr(static_cast<std::uint8_t>(byte)) : bad_character);
+    character(code_, out);
+}
+
+void KeyDecoder::character(char32_t c, Keys& out) {
+    if (c >= 0x80 && c <= 0x9F) {
+        // A C1 control as a UTF-8 character: the introducers begin their
+        // sequences; no terminal types the others as a key.
+        if (is_c1_introducer(c)) eight_bit_control(c);
+        return;
+    }
+    // The letters of the Slovak and Czech number rows are the digits
+    // printed on their keys: the game never asks for such a letter, and a
+    // Slovak player's key 1 must answer 1. A wrong key is echoed as the
+    // digit, which is what its key shows.
+    if (const char digit = number_row_digit(c, locale_.number_row_plus)) {
+        out.add(chr(static_cast<std::uint8_t>(digit)));
+        return;
+    }
+    out.add(chr(static_cast<std::uint8_t>(typed_character_byte(c))));
+}
+
+void KeyDecoder::eight_bit_control(char32_t c) {
+    introducer_ = seven_bit_form(c);
+    if (is_string_introducer(introducer_)) {
+        state_ = State::string;
+        left_ = 0;
+        lead_ = false;
+    } else {
+        // CSI or SS3: no Alt key looks like it, so nothing waits to tell
+        // them apart, and the sequence has begun in earnest.
+        begin_control();
+    }
 }
 
 void KeyDecoder::escape(std::uint8_t b, Keys& out) {
@@ -152,6 +213,8 @@ void KeyDecoder::escape(std::uint8_t b, Keys& out) {
 void KeyDecoder::introducer(std::uint8_t b, Keys& out) {
     if (is_string_introducer(introducer_)) {
         state_ = State::string;
+        left_ = 0;
+        lead_ = false;
         string(b);
         return;
     }
@@ -173,6 +236,7 @@ void KeyDecoder::introducer(std::uint8_t b, Keys& out) {
 void KeyDecoder::begin_control() {
     state_ = State::control;
     first_number_ = -1;
+    second_number_ = 0;
     numbers_ = 0;
     plain_ = true;
 }
@@ -184,6 +248,8 @@ void KeyDecoder::control(std::uint8_t b, Keys& out) {
             if (numbers_ == 1) {
                 if (first_number_ < 0) first_number_ = 0;
                 if (first_number_ < 10000) first_number_ = first_number_ * 10 + (b - '0');
+            } else if (numbers_ == 2 && second_number_ < 10000) {
+                second_number_ = second_number_ * 10 + (b - '0');
             }
         } else if (b == ';' && plain_) {
             if (numbers_ == 0) numbers_ = 1;
@@ -209,45 +275,102 @@ void KeyDecoder::end_control(std::uint8_t final, Keys& out) {
     // is not Shift-F3.
     if (!plain_ || numbers_ > 2) return;
     const bool key_letter = first_number_ <= 1;
+    // With one number it is the modifier after an SS3 (old xterms: ESC O 2 P
+    // is Shift-F1), the key's number after a CSI.
+    const int modifier_parameter =
+        numbers_ == 2 ? second_number_ : (introducer_ == 'O' && numbers_ == 1 ? first_number_ : 1);
+    const Modifier modifier = xterm_modifier(modifier_parameter);
     PcKey k;
     if (introducer_ == 'O') {
         if (numbers_ == 0 && find_key(keypad_keys, final, k))
             out.add(k);
-        else if (find_key(cursor_keys, final, k))  // old xterms: ESC O 2 P is Shift-F1
+        else if (const int n = function_key(function_finals, final))
+            out.add(ext(function_key_scan(n, modifier)));
+        else if (find_key(cursor_keys, final, k))
             out.add(k);
         return;
     }
     if (final == 'M' && numbers_ == 0) {
         state_ = State::mouse;  // X10 mouse report: three bytes follow
         left_ = 3;
+        lead_ = false;
         return;
     }
     if (final == '~') {
         const int n = first_number_ < 0 ? 1 : first_number_;
         if (n == paste_start_number && numbers_ == 1) {
             state_ = State::paste;
-            marker_ = 0;
+            tail_ = 0;
             return;
         }
+        if (const int f = function_key(function_numbers, n))
+            out.add(ext(function_key_scan(f, modifier)));
         for (const NumberKey& t : tilde_keys)
             if (t.number == n) out.add(ext(t.scan));
         return;
     }
-    if (key_letter && find_key(cursor_keys, final, k)) out.add(k);
+    if (!key_letter) return;
+    if (const int f = function_key(function_finals, final))
+        out.add(ext(function_key_scan(f, modifier)));
+    else if (find_key(cursor_keys, final, k))
+        out.add(k);
 }
 
 void KeyDecoder::string(std::uint8_t b) {
+    // ST as a byte ends the string, unless in a UTF-8 locale it is the last
+    // byte of a character the string holds (Ŝ is C5 9C); as a UTF-8
+    // character (C2 9C) it ends it too.
+    const bool in_character = locale_.utf8 && left_ > 0;
+    const bool after_c2 = lead_;
+    lead_ = false;
+    if (locale_.utf8) {
+        if (b >= 0x80 && b <= 0xBF && left_ > 0)
+            --left_;
+        else
+            left_ = b >= 0xC2 && b <= 0xDF   ? 1
+                    : b >= 0xE0 && b <= 0xEF ? 2
+                    : b >= 0xF0 && b <= 0xF4 ? 3
+                                             : 0;
+        lead_ = b == 0xC2;
+    }
     if (b == esc)
         state_ = State::string_escape;
     else if (b == bel && introducer_ == ']')
         state_ = State::ground;  // xterm's end of OSC
     else if (b == can || b == sub)
         state_ = State::ground;
+    else if (b == c1_string_terminator && (!in_character || after_c2))
+        state_ = State::ground;
+}
+
+void KeyDecoder::mouse(std::uint8_t b, Keys& out) {
+    // Three bytes: button, column, row, each 32 more than its value. In
+    // xterm's UTF-8 mode (1005) a value above 95 is a character of two
+    // bytes, so a lead byte followed by a continuation byte is one
+    // coordinate (a click at column 200 is C3 A8; without the mode it
+    // would be the single byte E8).
+    if (lead_) {
+        lead_ = false;
+        const bool continuation = b >= 0x80 && b <= 0xBF;
+        if (--left_ == 0) {
+            state_ = State::ground;
+            if (!continuation) ground(b, out);  // the lead byte was the whole coordinate
+            return;
+        }
+        if (continuation) return;
+        // The lead byte was a coordinate of its own; this byte is the next.
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        lead_ = true;
+        return;
+    }
+    if (--left_ == 0) state_ = State::ground;
 }
 
 bool KeyDecoder::waiting() const {
     return state_ == State::escape || state_ == State::introducer ||
-           state_ == State::string_escape || state_ == State::utf8;
+           state_ == State::string_escape || state_ == State::utf8 ||
+           (state_ == State::mouse && lead_ && left_ == 1);
 }
 
 KeyDecoder::Keys KeyDecoder::time_out() {
@@ -266,14 +389,21 @@ KeyDecoder::Keys KeyDecoder::time_out() {
             out.add(bad_character);
             state_ = State::ground;
             break;
+        case State::mouse:
+            if (lead_ && left_ == 1) {
+                // The report's last byte, a coordinate of its own.
+                lead_ = false;
+                state_ = State::ground;
+            }
+            break;
         default:
             break;
     }
     return out;
 }
 
-std::string decode_terminal_input(std::string_view in) {
-    KeyDecoder d;
+std::string decode_terminal_input(std::string_view in, KeyLocale locale) {
+    KeyDecoder d(locale);
     std::string out;
     const auto append = [&out](const KeyDecoder::Keys& keys) {
         for (int k = 0; k < keys.count; ++k)

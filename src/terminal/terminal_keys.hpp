@@ -13,46 +13,26 @@
 #include <string>
 #include <string_view>
 
+#include "console/pc_keys.hpp"
+
 namespace dormak {
 
-// PC scan codes of the keys that have no character.
-namespace scan {
-inline constexpr std::uint8_t ctrl_at = 0x03;  // Ctrl-@ (Ctrl-Space): NUL, then 3
-inline constexpr std::uint8_t shift_tab = 0x0F;
-inline constexpr std::uint8_t f1 = 0x3B;
-inline constexpr std::uint8_t f2 = 0x3C;
-inline constexpr std::uint8_t f3 = 0x3D;
-inline constexpr std::uint8_t f4 = 0x3E;
-inline constexpr std::uint8_t f5 = 0x3F;
-inline constexpr std::uint8_t f6 = 0x40;
-inline constexpr std::uint8_t f7 = 0x41;
-inline constexpr std::uint8_t f8 = 0x42;
-inline constexpr std::uint8_t f9 = 0x43;
-inline constexpr std::uint8_t f10 = 0x44;
-inline constexpr std::uint8_t f11 = 0x85;
-inline constexpr std::uint8_t f12 = 0x86;
-inline constexpr std::uint8_t home = 0x47;
-inline constexpr std::uint8_t up = 0x48;
-inline constexpr std::uint8_t page_up = 0x49;
-inline constexpr std::uint8_t left = 0x4B;
-inline constexpr std::uint8_t centre = 0x4C;  // the keypad's 5 without Num Lock
-inline constexpr std::uint8_t right = 0x4D;
-inline constexpr std::uint8_t end = 0x4F;
-inline constexpr std::uint8_t down = 0x50;
-inline constexpr std::uint8_t page_down = 0x51;
-inline constexpr std::uint8_t insert = 0x52;
-inline constexpr std::uint8_t del = 0x53;
-}  // namespace scan
+// What the decoder needs to know of the player's locale.
+struct KeyLocale {
+    // The terminal's characters are UTF-8 (the locale's codeset): a string's
+    // payload is then read as UTF-8, so that a byte inside a character is
+    // never taken for the 8-bit string terminator.
+    bool utf8 = true;
+    // A Slovak or Czech locale: its keyboard's key 1 types '+', which then
+    // answers 1. (A US keyboard types '+' too, so elsewhere it stays '+'.)
+    bool number_row_plus = false;
 
-// One key as the PC's keyboard gave it: a character key is one byte; a key
-// without a character is 0 followed by its scan code.
-struct PcKey {
-    std::uint8_t bytes[2]{};
-    std::uint8_t count = 0;
-
-    static constexpr PcKey character(std::uint8_t b) { return PcKey{{b, 0}, 1}; }
-    static constexpr PcKey extended(std::uint8_t scan_code) { return PcKey{{0, scan_code}, 2}; }
-    bool operator==(const PcKey&) const = default;
+    // From the locale's variables as the C library reads them: the first of
+    // LC_ALL, LC_CTYPE and LANG that is set and not empty names the locale
+    // (nullptr for one that is not set).
+    static KeyLocale from(const char* lc_all, const char* lc_ctype, const char* lang, bool utf8);
+    // The running program's (setlocale(LC_ALL, "") must have run before).
+    static KeyLocale of_environment();
 };
 
 // Turns the terminal's bytes, one at a time, into PC keys. It follows the
@@ -62,12 +42,21 @@ struct PcKey {
 // - ESC [ ... final (CSI) and ESC O ... final (SS3): a cursor, function or
 //   keypad key when the game knows it, nothing otherwise (focus reports,
 //   SGR mouse reports, replies to queries);
-// - ESC [ M and three bytes: a mouse report (X10), nothing;
+// - ESC [ M and three bytes: a mouse report (X10), nothing; in xterm's
+//   UTF-8 mode (1005) each of the three may be a character of two bytes;
 // - ESC ] ... (OSC) to BEL or ESC \, and ESC P, ESC X, ESC ^, ESC _ (DCS,
 //   SOS, PM, APC) to ESC \: nothing;
 // - ESC [ 200 ~ ... ESC [ 201 ~: a paste, which is not typing: nothing;
 // - ESC and a letter or digit: that key with Alt;
-// - a lone ESC: Esc, once nothing has followed for a moment.
+// - a lone ESC: Esc, once nothing has followed for a while;
+// - a character: its byte in the code page, as the core's keyboard gives it
+//   (console/pc_keys.hpp: a letter of the Slovak or Czech number row is the
+//   digit of its key, a character without a byte or with only a control
+//   glyph is '?').
+// The 8-bit forms of the introducers (CSI 0x9B, SS3 0x8F, OSC 0x9D, DCS
+// 0x90, SOS 0x98, PM 0x9E, APC 0x9F, as bytes or as UTF-8 characters) begin
+// the same sequences, and ST (0x9C) ends a string as ESC \ does. Another C1
+// control sent as a UTF-8 character is no key.
 // A sequence broken off by a byte that cannot belong to it gives nothing,
 // and the byte is read afresh; CAN and SUB break it off and are gone too.
 class KeyDecoder {
@@ -82,20 +71,24 @@ class KeyDecoder {
         }
     };
 
+    explicit KeyDecoder(KeyLocale locale = {}) : locale_(locale) {}
+
     Keys put(std::uint8_t b);
     // Whether what came last reads differently when more follows at once:
     // a lone Esc, an Esc followed by an introducer, the Esc that may begin a
-    // string's terminator, the start of a UTF-8 character. Such an input is
-    // taken as it stands (time_out) when nothing follows for a moment.
+    // string's terminator, the start of a UTF-8 character, a mouse report's
+    // last byte that may begin a coordinate of two. Such an input is taken
+    // as it stands (time_out) when nothing follows for a while.
     bool waiting() const;
     // Nothing followed in time: a lone Esc is Esc, ESC and an introducer
     // that is a letter is Alt with it (ESC O is Alt-O), the Esc inside a
-    // string ends the string and is Esc, half a UTF-8 character is '?'.
+    // string ends the string and is Esc, half a UTF-8 character is '?', the
+    // mouse report's last byte was all of its row.
     // A sequence begun in earnest (ESC [ 1 ...) is not taken at all: the rest
     // of it is on its way, and none of it must pass for a key.
     Keys time_out();
     // Forgets whatever is open.
-    void reset() { *this = KeyDecoder{}; }
+    void reset() { *this = KeyDecoder{locale_}; }
 
   private:
     enum class State : std::uint8_t {
@@ -116,19 +109,28 @@ class KeyDecoder {
     void control(std::uint8_t b, Keys& out);
     void string(std::uint8_t b);
     void utf8(std::uint8_t b, Keys& out);
+    void mouse(std::uint8_t b, Keys& out);
     void begin_control();
     void end_control(std::uint8_t final, Keys& out);
+    void eight_bit_control(char32_t c);
+    void character(char32_t c, Keys& out);
 
+    KeyLocale locale_;
     State state_ = State::ground;
     std::uint8_t introducer_ = 0;  // [ O P ] X ^ _
     // The sequence's parameters so far.
     int first_number_ = -1;  // -1: none yet
+    int second_number_ = 0;
     int numbers_ = 0;
     bool plain_ = true;  // only digits and ';', no intermediate bytes
-    // Bytes still to come: of a mouse report, of a UTF-8 character.
+    // Bytes still to come: of a mouse report, of a UTF-8 character; in a
+    // string, the continuation bytes of the character it holds.
     int left_ = 0;
-    // How much of the paste's end marker has come.
-    std::size_t marker_ = 0;
+    // A mouse report's byte that may begin a coordinate in UTF-8 (xterm's
+    // mode 1005); in a string, a C2 that may begin ST as UTF-8.
+    bool lead_ = false;
+    // The last bytes of a paste, the newest lowest, to find its end marker.
+    std::uint64_t tail_ = 0;
     // A UTF-8 character so far, and the range its next byte must be in.
     char32_t code_ = 0;
     std::uint8_t next_low_ = 0x80;
@@ -137,9 +139,6 @@ class KeyDecoder {
 
 // A whole input, all of it there, as the PC bytes it gives (what is still
 // open at its end is taken as it stands, then forgotten).
-std::string decode_terminal_input(std::string_view in);
-
-// The Alt scan code of a letter or digit, or 0 for any other byte.
-std::uint8_t alt_scan_code(std::uint8_t ch);
+std::string decode_terminal_input(std::string_view in, KeyLocale locale = {});
 
 }  // namespace dormak

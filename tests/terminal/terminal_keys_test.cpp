@@ -38,18 +38,29 @@ const KeyCase character_keys[] = {
     {"\x1a", "\x1a", "Ctrl-Z as a byte"},
     {"\0"s, "\0\x03"s, "Ctrl-Space gives NUL, then 3"},
     {"ab\r", "ab\r", "keys typed ahead keep their order"},
-    {"č", "\x87", "c with caron"},
-    {"Č", "\x80", "capital C with caron"},
-    {"ľ", "\x8c", "l with caron"},
     {"ô", "\x93", "o with circumflex"},
     {"ä", "\x84", "a with diaeresis"},
-    {"Ž", "\x92", "capital Z with caron"},
-    {"á1",
-     "\xa0"
+    {"Ô", "\xa7", "capital O with circumflex"},
+    {"ň", "\xa4", "n with caron"},
+    {"ĺ", "\x8d", "l with acute"},
+    {"Ď", "\x85", "capital D with caron"},
+    {"ú1",
+     "\xa3"
      "1",
      "a letter followed by a digit"},
     {"€", "?", "a character the code page lacks"},
     {"\xf0\x9f\x98\x80", "?", "a character beyond the first plane"},
+    {"☺", "?", "a smiley, which the code page holds only as a control glyph"},
+    {"¶", "?", "the pilcrow, a control glyph"},
+    {"♪", "?", "the note, a control glyph, is not Enter"},
+    {"←", "?", "the left arrow, a control glyph, is not Esc"},
+    {"⌂", "?", "the house, a control glyph, is not Backspace"},
+    {"§", "\xad", "the section sign, a letter of the code page too"},
+    {"č", "4", "c with caron is the key 4 of the number row"},
+    {"Č", "4", "capital C with caron, the key 4 under Caps Lock"},
+    {"ě", "2", "e with caron, the Czech key 2 (its UTF-8 ends in 9B, not CSI)"},
+    {"Ř", "5", "capital R with caron, the Czech key 5 (its UTF-8 ends in 98, not SOS)"},
+    {"+", "+", "plus outside a Slovak or Czech locale"},
 };
 
 const KeyCase keys_without_a_character[] = {
@@ -80,8 +91,37 @@ const KeyCase keys_without_a_character[] = {
     {"\x1b[24~", "\0\x86"s, "F12"},
     {"\x1b[1;5A", "\0\x48"s, "Ctrl-Up reads as Up"},
     {"\x1b[5;2~", "\0\x49"s, "Shift-PgUp reads as PgUp"},
-    {"\x1b[1;2P", "\0\x3b"s, "Shift-F1 reads as F1"},
-    {"\x1bO2P", "\0\x3b"s, "Shift-F1 of an old xterm"},
+    {"\x1b[1;2P", "\0\x54"s, "Shift-F1"},
+    {"\x1bO2P", "\0\x54"s, "Shift-F1 of an old xterm"},
+    {"\x1b[1;5P", "\0\x5e"s, "Ctrl-F1"},
+    {"\x1b[1;3P", "\0\x68"s, "Alt-F1"},
+    {"\x1b[15;2~", "\0\x58"s, "Shift-F5"},
+    {"\x1b[21;5~", "\0\x67"s, "Ctrl-F10"},
+    {"\x1b[21;3~", "\0\x71"s, "Alt-F10"},
+    {"\x1b[23;2~", "\0\x87"s, "Shift-F11"},
+    {"\x1b[24;5~", "\0\x8a"s, "Ctrl-F12"},
+    {"\x1b[24;3~", "\0\x8c"s, "Alt-F12"},
+    {"\x1b[1;6Q", "\0\x5f"s, "Ctrl-Shift-F2 is Ctrl-F2"},
+    {"\x1b[1;7R", "\0\x6a"s, "Ctrl-Alt-F3 is Alt-F3"},
+    {"\x1b[1;9S", "\0\x3e"s, "Meta-F4 is F4"},
+    {"\x9b"
+     "A",
+     "\0\x48"s, "Up with an 8-bit CSI byte"},
+    {"\xc2\x9b"
+     "A",
+     "\0\x48"s, "Up with CSI as a UTF-8 character"},
+    {"\x9b"
+     "15~",
+     "\0\x3f"s, "F5 with an 8-bit CSI byte"},
+    {"\xc2\x9b"
+     "15;5~",
+     "\0\x62"s, "Ctrl-F5 with CSI as a UTF-8 character"},
+    {"\x8fP", "\0\x3b"s, "F1 with an 8-bit SS3 byte"},
+    {"\xc2\x8fS", "\0\x3e"s, "F4 with SS3 as a UTF-8 character"},
+    {"\x8fq", "1", "keypad 1 with an 8-bit SS3"},
+    {"\x1b\x9b"
+     "A",
+     "\x1b\0\x48"s, "Esc, then Up with an 8-bit CSI"},
     {"\x1b[Z", "\0\x0f"s, "Shift-Tab"},
     {"\x1bq", "\0\x10"s, "Alt-Q"},
     {"\x1bp", "\0\x19"s, "Alt-P"},
@@ -102,7 +142,7 @@ const KeyCase keys_without_a_character[] = {
     {"\x1b\x1b", "\x1b\x1b", "Esc twice"},
     {"\x1b\x1b[A", "\x1b\0\x48"s, "Esc, then Up"},
     {"\x1b\r", "\x1b\r", "Esc, then Enter"},
-    {"\x1b\xc3\xa1", "\x1b\xa0", "Esc before a letter"},
+    {"\x1b\xc3\xb4", "\x1b\x93", "Esc before a letter"},
     {"\x1bO", "\0\x18"s, "ESC O with nothing after is Alt-O"},
     {"\x1bP", "\0\x19"s, "ESC P with nothing after is Alt-P"},
     {"\x1bO\r", "\0\x18\r"s, "Alt-O, then Enter"},
@@ -112,7 +152,16 @@ const KeyCase keys_without_a_character[] = {
 // key: each case is followed by a 7, which must come through alone.
 const KeyCase sequences_that_give_nothing[] = {
     {"\x1b[M 14", "", "an X10 mouse click (its bytes are digits here)"},
-    {"\x1b[M\x23\xc3\xa1", "", "an X10 mouse release far to the right"},
+    {"\x1b[M\x23\xe8\xa1", "", "an X10 mouse release far to the right and down"},
+    {"\x1b[M \xc3\xa8"
+     "1",
+     "", "a click at column 200, row 17, in xterm's UTF-8 mouse mode"},
+    {"\x1b[M\xc2\x80\xc3\xa8\xc3\xa8", "", "a UTF-8 mouse report, every byte of two"},
+    {"\x1b[M \xc3"
+     "1",
+     "", "a UTF-8 column, a row of one byte"},
+    {"\x1b[M !\xc3", "", "a row of one byte that could begin UTF-8"},
+    {"\x9bM 14", "", "an X10 mouse click with an 8-bit CSI"},
     {"\x1b[<0;12;5M", "", "an SGR mouse press"},
     {"\x1b[<0;12;5m", "", "an SGR mouse release"},
     {"\x1b[0;12;5M", "", "an urxvt mouse report"},
@@ -147,6 +196,57 @@ const KeyCase sequences_that_give_nothing[] = {
     {"\x1b[200~\x1b[201\x1b[201~", "", "a paste holding half its end marker"},
     {"\x1b[12\x18", "", "CAN breaks a CSI off"},
     {"\x1b]0;12\x1a", "", "SUB breaks a string off"},
+    {"\x9b?62;22c", "", "a terminal's answer with an 8-bit CSI"},
+    {"\xc2\x9b"
+     "12;40R",
+     "", "a cursor position report with CSI as a UTF-8 character"},
+    {"\x9d"
+     "11;rgb:0000/0000/aaaa\x9c",
+     "", "an 8-bit OSC ended by an 8-bit ST"},
+    {"\xc2\x9d"
+     "11;rgb:0000/0000/aaaa\xc2\x9c",
+     "", "an OSC and ST as UTF-8 characters"},
+    {"\x9d"
+     "10;1\x07",
+     "", "an 8-bit OSC ended by BEL"},
+    {"\x9d"
+     "2;1\x1b\\",
+     "", "an 8-bit OSC ended by ESC \\"},
+    {"\x1b]2;1\x9c", "", "an OSC ended by an 8-bit ST"},
+    {"\xc2\x9d"
+     "2;\xc5\x9c"
+     "1\xc2\x9c",
+     "", "a title holding a letter whose UTF-8 ends in 9C"},
+    {"\x90"
+     "1$r0;1m\x9c",
+     "", "an 8-bit DCS reply"},
+    {"\xc2\x90"
+     "1+r636F=32\xc2\x9c",
+     "", "a DCS reply as UTF-8 characters"},
+    {"\x98"
+     "12\x9c",
+     "", "an 8-bit SOS"},
+    {"\x9e"
+     "12\x9c",
+     "", "an 8-bit PM"},
+    {"\xc2\x9f"
+     "Gi=31;1\xc2\x9c",
+     "", "an APC as UTF-8 characters"},
+    {"\x9b"
+     "200~1\r2\x9b"
+     "201~",
+     "", "a bracketed paste with 8-bit CSIs"},
+    {"\xc2\x9b"
+     "200~1\xc2\x9b"
+     "201~",
+     "", "a bracketed paste with CSIs as UTF-8 characters"},
+    {"\x1b[200~1\x9b"
+     "201~",
+     "", "a paste begun with ESC [ and ended with an 8-bit CSI"},
+    {"\x9c", "", "an 8-bit ST alone"},
+    {"\xc2\x9c", "", "ST alone as a UTF-8 character"},
+    {"\xc2\x85", "", "NEL as a UTF-8 character is no key"},
+    {"\xc2\x80", "", "a C1 control with no name is no key"},
 };
 
 class TerminalInput : public testing::TestWithParam<KeyCase> {};
@@ -180,7 +280,7 @@ const KeyCase malformed[] = {
     {"\xc0\xaf", "??", "an overlong slash"},
     {"\xe0\x80\xaf", "???", "an overlong slash in three bytes"},
     {"\xed\xa0\x80", "???", "a surrogate"},
-    {"\xf4\x90\x80\x80", "????", "beyond Unicode"},
+    {"\xf4\xbf\xbf\xbf", "????", "beyond Unicode"},
     {"\x1b[", "", "a CSI cut after its introducer"},
     {"\x1b[12", "", "a cut CSI lets no digit through"},
     {"\x1b[1;5", "", "cut among its modifiers"},
@@ -191,7 +291,13 @@ const KeyCase malformed[] = {
     {"\x1b]0;1\x1b", "\x1b", "a string cut after an Esc: the Esc stands"},
     {"\x1b]0;1\x1b[A", "\0\x48"s, "a string broken off by a key"},
     {"\x1b[1\x01", "\x01", "a control byte breaks a CSI off"},
-    {"\x1b[1\xc3\xa1", "\xa0", "a letter breaks a CSI off"},
+    {"\x1b[1\xc3\xb4", "\x93", "a letter breaks a CSI off"},
+    {"\x9b"
+     "1",
+     "", "a cut 8-bit CSI lets no digit through"},
+    {"\x9d"
+     "12",
+     "", "a cut 8-bit OSC"},
     {"\x1b[1\r", "\r", "Enter breaks a CSI off"},
 };
 INSTANTIATE_TEST_SUITE_P(Malformed, TerminalInput, testing::ValuesIn(malformed));
@@ -201,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, TerminalInput, testing::ValuesIn(malformed))
 // byte by byte, with no time passing between the reads.
 TEST(KeyInput, ReadBoundariesChangeNothing) {
     const auto keys_of = [](const std::vector<std::string>& reads) {
-        KeyInput input;
+        KeyInput input(KeyLocale{});
         for (const std::string& r : reads) input.feed(r, 0);
         input.expire(KeyInput::escape_wait_ns);
         std::string out;
@@ -240,21 +346,28 @@ TEST(KeyDecoder, NoByteInsideASequenceIsAKey) {
         for (int b = 0x30; b <= 0x3F; ++b)
             for (int f = 0x40; f <= 0x7E; ++f) {
                 const std::string params{static_cast<char>(a), static_cast<char>(b)};
-                const std::string csi = "\x1b[" + params + static_cast<char>(f);
-                const std::string out = decode_terminal_input(csi + "x");
-                ASSERT_FALSE(out.empty()) << testing::PrintToString(csi);
-                EXPECT_EQ(out.back(), 'x') << testing::PrintToString(csi);
-                EXPECT_TRUE(mapped(out.substr(0, out.size() - 1)))
-                    << testing::PrintToString(csi) << " gives " << testing::PrintToString(out);
-                const std::string ss3 = "\x1bO" + params.substr(1) + static_cast<char>(f);
-                const std::string out3 = decode_terminal_input(ss3 + "x");
-                EXPECT_TRUE(mapped(out3.substr(0, out3.size() - 1)))
-                    << testing::PrintToString(ss3) << " gives " << testing::PrintToString(out3);
+                for (const char* intro : {"\x1b[", "\x9b", "\xc2\x9b"}) {
+                    const std::string csi = intro + params + static_cast<char>(f);
+                    const std::string out = decode_terminal_input(csi + "x");
+                    ASSERT_FALSE(out.empty()) << testing::PrintToString(csi);
+                    EXPECT_EQ(out.back(), 'x') << testing::PrintToString(csi);
+                    EXPECT_TRUE(mapped(out.substr(0, out.size() - 1)))
+                        << testing::PrintToString(csi) << " gives " << testing::PrintToString(out);
+                }
+                for (const char* intro : {"\x1bO", "\x8f", "\xc2\x8f"}) {
+                    const std::string ss3 = intro + params.substr(1) + static_cast<char>(f);
+                    const std::string out3 = decode_terminal_input(ss3 + "x");
+                    EXPECT_TRUE(mapped(out3.substr(0, out3.size() - 1)))
+                        << testing::PrintToString(ss3) << " gives " << testing::PrintToString(out3);
+                }
             }
-    for (const char* intro : {"\x1b]", "\x1bP", "\x1bX", "\x1b^", "\x1b_"})
+    // The strings end with ESC \, which no byte inside can swallow; an 8-bit
+    // ST inside would end them early, as it should.
+    for (const char* intro : {"\x1b]", "\x1bP", "\x1bX", "\x1b^", "\x1b_", "\x9d", "\x90", "\x98",
+                              "\x9e", "\x9f", "\xc2\x9d", "\xc2\x90", "\xc2\x9f"})
         for (int a = 0x20; a < 0x100; ++a)
             for (int b = 0x20; b < 0x100; ++b) {
-                if (a == 0x1B || b == 0x1B) continue;
+                if (a == 0x1B || b == 0x1B || a == 0x9C || b == 0x9C) continue;
                 const std::string s =
                     std::string(intro) + static_cast<char>(a) + static_cast<char>(b) + "\x1b\\";
                 ASSERT_EQ(decode_terminal_input(s + "x"), "x") << testing::PrintToString(s);
@@ -264,69 +377,232 @@ TEST(KeyDecoder, NoByteInsideASequenceIsAKey) {
 // The Esc's wait: a lone Esc becomes Esc after it, a key's halves within it
 // are one key, and a sequence begun in earnest waits for its end however
 // long the link takes.
+std::string take_all(KeyInput& in) {
+    std::string out;
+    while (in.has_key()) out += static_cast<char>(in.pop());
+    return out;
+}
+
 TEST(KeyInput, EscWaitsForTheRestOfAKey) {
     constexpr std::int64_t ms = 1'000'000;
-    const auto take = [](KeyInput& in) {
-        std::string out;
-        while (in.has_key()) out += static_cast<char>(in.pop());
-        return out;
-    };
+    constexpr std::int64_t wait = KeyInput::escape_wait_ns;
+    static_assert(wait >= 400 * ms && wait <= 600 * ms, "about half a second");
     {
-        KeyInput in;
+        KeyInput in(KeyLocale{});
         in.feed("\x1b", 0);
-        EXPECT_EQ(in.wait_left_ns(40 * ms), 60 * ms);
-        in.expire(99 * ms);
+        EXPECT_EQ(in.wait_left_ns(40 * ms), wait - 40 * ms);
+        in.expire(wait - 1);
         EXPECT_FALSE(in.has_key());
-        in.expire(100 * ms);
-        EXPECT_EQ(take(in), "\x1b");
-        EXPECT_EQ(in.wait_left_ns(100 * ms), -1);
+        in.expire(wait);
+        EXPECT_EQ(take_all(in), "\x1b");
+        EXPECT_EQ(in.wait_left_ns(wait), -1);
     }
     {
-        // F5, its halves 35 ms apart over a slow link.
-        KeyInput in;
-        in.feed("\x1b", 0);
-        in.expire(35 * ms);
-        in.feed("[15~", 35 * ms);
-        EXPECT_EQ(take(in), "\0\x3f"s);
-    }
-    {
-        // The rest of F5 half a second late: still F5, and no digit meanwhile.
-        KeyInput in;
+        // The rest of F5 long after its ESC [ 1: still F5, and no digit meanwhile.
+        KeyInput in(KeyLocale{});
         in.feed("\x1b[1", 0);
         EXPECT_EQ(in.wait_left_ns(0), -1);
-        in.expire(500 * ms);
+        in.expire(5 * wait);
         EXPECT_FALSE(in.has_key());
-        in.feed("5~", 500 * ms);
-        EXPECT_EQ(take(in), "\0\x3f"s);
+        in.feed("5~", 5 * wait);
+        EXPECT_EQ(take_all(in), "\0\x3f"s);
     }
     {
         // Alt-O is ESC O and nothing more.
-        KeyInput in;
+        KeyInput in(KeyLocale{});
         in.feed("\x1bO", 0);
-        EXPECT_EQ(in.wait_left_ns(0), 100 * ms);
-        in.expire(100 * ms);
-        EXPECT_EQ(take(in), "\0\x18"s);
+        EXPECT_EQ(in.wait_left_ns(0), wait);
+        in.expire(wait);
+        EXPECT_EQ(take_all(in), "\0\x18"s);
     }
     {
         // A game frozen meanwhile forgets the half of a key.
-        KeyInput in;
+        KeyInput in(KeyLocale{});
         in.feed("\x1b[1", 0);
         in.drop_pending();
         in.feed("5", 0);
-        EXPECT_EQ(take(in), "5");
+        EXPECT_EQ(take_all(in), "5");
     }
 }
 
-// A full keyboard buffer drops keys whole: a key without a character that
-// does not fit leaves no half behind.
-TEST(KeyInput, TypedAheadKeysAreDroppedWhole) {
-    KeyInput in;
-    in.feed(std::string(KeyInput::typed_ahead_max - 1, 'a'), 0);
-    in.feed("\x1b[A", 0);
-    in.feed("b", 0);
-    std::string out;
-    while (in.has_key()) out += static_cast<char>(in.pop());
-    EXPECT_EQ(out, std::string(KeyInput::typed_ahead_max - 1, 'a') + "b");
+// A slow link brings a key a byte at a time; the machine lets each wait run
+// out (expire) before the next byte comes, as when it sleeps in between.
+// Each input comes whole however slowly, with the key of the 7 after it.
+TEST(KeyInput, ASlowLinkKeepsAKeyWhole) {
+    constexpr std::int64_t ms = 1'000'000;
+    const KeyCase slow[] = {
+        {"\x1b[15~", "\0\x3f"s, "F5"},
+        {"\x1bOP", "\0\x3b"s, "F1"},
+        {"\x1b[M 14", "", "an X10 mouse click"},
+        {"\x1b[<0;12;5M", "", "an SGR mouse press"},
+        {"\x1b]11;rgb:0000/0000/aaaa\x1b\\", "", "an OSC colour reply"},
+        {"\xc3\xb4", "\x93", "a letter of two bytes"},
+    };
+    for (const std::int64_t gap : {110 * ms, 150 * ms, 400 * ms}) {
+        for (const KeyCase& c : slow) {
+            KeyInput in(KeyLocale{});
+            std::int64_t t = 0;
+            for (const char b : c.in + "7") {
+                in.expire(t);
+                in.feed(std::string(1, b), t);
+                t += gap;
+            }
+            in.expire(t + KeyInput::escape_wait_ns);
+            EXPECT_EQ(take_all(in), c.out + "7")
+                << c.what << ", a byte every " << gap / ms << " ms";
+        }
+    }
+}
+
+// The keys typed ahead are the PC's keyboard buffer: as many keys as it held
+// (a key without a character one of them, though it reads as two bytes),
+// and what comes beyond is dropped whole. A key whose 0 the game has read has
+// left the buffer: its scan code still comes at the next read.
+TEST(KeyInput, TypedAheadHoldsThePcKeyboardBuffer) {
+    const std::size_t n = typed_ahead_keys;
+    {
+        KeyInput in(KeyLocale{});
+        in.feed(std::string(n - 1, 'a'), 0);
+        in.feed("\x1b[A", 0);
+        in.feed("bc\x1b[B", 0);
+        EXPECT_EQ(take_all(in), std::string(n - 1, 'a') + "\0\x48"s);
+    }
+    {
+        KeyInput in(KeyLocale{});
+        in.feed("\x1b[A" + std::string(n - 1, 'a'), 0);
+        EXPECT_EQ(in.pop(), 0);
+        in.feed("bc", 0);
+        EXPECT_EQ(take_all(in), "\x48"s + std::string(n - 1, 'a') + "b");
+    }
+}
+
+// The keys without a character and the function keys with their modifiers
+// give the core's codes (which the page gives too): every key as xterm sends
+// it, against the table.
+TEST(TerminalKeys, GiveThePcCodesOfTheCore) {
+    const std::pair<const char*, std::string> named[] = {
+        {"Home", "\x1b[H"},      {"ArrowUp", "\x1b[A"},   {"PageUp", "\x1b[5~"},
+        {"ArrowLeft", "\x1b[D"}, {"Clear", "\x1b[E"},     {"ArrowRight", "\x1b[C"},
+        {"End", "\x1b[F"},       {"ArrowDown", "\x1b[B"}, {"PageDown", "\x1b[6~"},
+        {"Insert", "\x1b[2~"},   {"Delete", "\x1b[3~"},
+    };
+    ASSERT_EQ(std::size(named), std::size(named_keys));
+    for (std::size_t i = 0; i < std::size(named); ++i) {
+        EXPECT_STREQ(named_keys[i].name, named[i].first);
+        EXPECT_EQ(decode_terminal_input(named[i].second), "\0"s + char(named_keys[i].scan))
+            << named[i].first;
+    }
+    const char* numbers[] = {"11", "12", "13", "14", "15", "17",
+                             "18", "19", "20", "21", "23", "24"};
+    const std::pair<Modifier, const char*> modifiers[] = {{Modifier::none, ""},
+                                                          {Modifier::shift, ";2"},
+                                                          {Modifier::alt, ";3"},
+                                                          {Modifier::ctrl, ";5"}};
+    for (int n = 1; n <= 12; ++n)
+        for (const auto& [m, parameter] : modifiers) {
+            const std::string seq = "\x1b["s + numbers[n - 1] + parameter + "~";
+            EXPECT_EQ(decode_terminal_input(seq), "\0"s + char(function_key_scan(n, m)))
+                << "F" << n << parameter;
+        }
+    for (const char c :
+         std::string("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890"))
+        EXPECT_EQ(decode_terminal_input("\x1b"s + c),
+                  "\0"s + char(alt_scan_code(static_cast<std::uint8_t>(c))))
+            << "Alt-" << c;
+    // The PC's own codes, so that the core's table cannot drift either.
+    EXPECT_EQ(function_key_scan(1, Modifier::none), 0x3B);
+    EXPECT_EQ(function_key_scan(10, Modifier::none), 0x44);
+    EXPECT_EQ(function_key_scan(1, Modifier::shift), 0x54);
+    EXPECT_EQ(function_key_scan(10, Modifier::shift), 0x5D);
+    EXPECT_EQ(function_key_scan(1, Modifier::ctrl), 0x5E);
+    EXPECT_EQ(function_key_scan(10, Modifier::ctrl), 0x67);
+    EXPECT_EQ(function_key_scan(1, Modifier::alt), 0x68);
+    EXPECT_EQ(function_key_scan(10, Modifier::alt), 0x71);
+    EXPECT_EQ(function_key_scan(11, Modifier::none), 0x85);
+    EXPECT_EQ(function_key_scan(12, Modifier::none), 0x86);
+    EXPECT_EQ(function_key_scan(11, Modifier::shift), 0x87);
+    EXPECT_EQ(function_key_scan(12, Modifier::alt), 0x8C);
+}
+
+// The number row of a Slovak (or Czech) keyboard types letters where the
+// digits are printed; they answer as the digits. '+' (the key 1) only
+// where the locale is Slovak or Czech, since a US keyboard types it too;
+// the keypad's plus stays plus everywhere.
+TEST(TerminalKeys, SlovakNumberRowGivesItsDigits) {
+    const KeyLocale slovak = KeyLocale::from(nullptr, nullptr, "sk_SK.UTF-8", true);
+    const KeyLocale plain = KeyLocale::from(nullptr, nullptr, "C.UTF-8", true);
+    struct RowCase {
+        std::string in, slovak_out, plain_out;
+    };
+    const RowCase cases[] = {
+        {"+ľščťžýáíé", "1234567890", "+234567890"},
+        {"+ěščřžýáíé", "1234567890", "+234567890"},
+        {"ĽŠČŤŽÝÁÍÉĚŘ", "23456789025", "23456789025"},
+        {"\x1bOk", "+", "+"},
+        {"ôäúň", "\x93\x84\xa3\xa4", "\x93\x84\xa3\xa4"},
+        {"1234567890", "1234567890", "1234567890"},
+    };
+    for (const RowCase& c : cases) {
+        EXPECT_EQ(decode_terminal_input(c.in, slovak), c.slovak_out) << c.in;
+        EXPECT_EQ(decode_terminal_input(c.in, plain), c.plain_out) << c.in;
+    }
+}
+
+// In a UTF-8 locale a string's text is UTF-8, and a byte 9C inside one of
+// its characters (Ŝ is C5 9C) does not end it; in an 8-bit locale the byte
+// 9C is always ST.
+TEST(TerminalKeys, TheStringTerminatorFollowsTheLocalesCharacters) {
+    const KeyLocale utf8{.utf8 = true};
+    const KeyLocale eight_bit{.utf8 = false};
+    struct StringCase {
+        std::string in, utf8_out, eight_bit_out;
+    };
+    const StringCase cases[] = {
+        {"\x9d"
+         "2;\xc5\x9c"
+         "7",
+         "", "7"},
+        {"\x9d"
+         "2;\xc5\x9c\x9c"
+         "7",
+         "7", "7"},
+        {"\x9d"
+         "2;\xc2\x9c"
+         "7",
+         "7", "7"},
+        {"\x1bP1\xe2\x82\x9c"
+         "7\x1b\\7",
+         "7", "7\x1b\\7"},
+    };
+    for (const StringCase& c : cases) {
+        EXPECT_EQ(decode_terminal_input(c.in, utf8), c.utf8_out) << testing::PrintToString(c.in);
+        EXPECT_EQ(decode_terminal_input(c.in, eight_bit), c.eight_bit_out)
+            << testing::PrintToString(c.in);
+    }
+}
+
+TEST(TerminalKeys, TheLocaleIsTheFirstOfItsVariablesThatIsSet) {
+    struct LocaleCase {
+        const char *lc_all, *lc_ctype, *lang;
+        bool number_row_plus;
+    };
+    const LocaleCase cases[] = {
+        {nullptr, nullptr, "sk_SK.UTF-8", true},
+        {nullptr, nullptr, "cs_CZ.UTF-8", true},
+        {"sk_SK.UTF-8", nullptr, "en_US.UTF-8", true},
+        {nullptr, "cs_CZ", nullptr, true},
+        {"C.UTF-8", nullptr, "sk_SK.UTF-8", false},
+        {nullptr, "en_GB.UTF-8", "sk_SK.UTF-8", false},
+        {"", "", "sk_SK.UTF-8", true},
+        {nullptr, nullptr, "C", false},
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, "sl_SI.UTF-8", false},
+    };
+    for (const LocaleCase& c : cases)
+        EXPECT_EQ(KeyLocale::from(c.lc_all, c.lc_ctype, c.lang, true).number_row_plus,
+                  c.number_row_plus)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+            << (c.lang ? c.lang : "-");
 }
 
 TEST(TerminalKeys, AltScanCodesFollowThePcKeyboardRows) {

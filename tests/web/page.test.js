@@ -123,8 +123,8 @@ describe('an ordinary game', () => {
       assert.match(await page.evaluate(() => window.dormak.reader()), /Čo urobíš \?\n1\. Vytasíš/);
 
       // A Slovak letter is no answer: it is echoed, then the narrator warns.
-      await pressCharacter(page, 'č', 'Digit4');
-      await page.waitForFunction(() => window.dormak.cells().rows[21].startsWith('        ??? - č'),
+      await pressCharacter(page, 'ô', 'Semicolon');
+      await page.waitForFunction(() => window.dormak.cells().rows[21].startsWith('        ??? - ô'),
                                  null, {polling: 'raf'});
       await waitFor(page, 'Dávaj si pozor na to, čo píšeš !');
       await turnPagesUntil(page, QUESTION);
