@@ -152,6 +152,9 @@ void Terminal::emergency_restore() {
 
 void Terminal::suspend() {
     if (!active() || !terminal_taken) return;
+    // The shell may have taken the terminal already (see JobControl::stop):
+    // the terminal is given back all the same, and whole.
+    const JobControl::TtouBlocked unstoppable;
     curs_set(1);
     reset_cursor_style();
     endwin();

@@ -66,6 +66,40 @@ TEST_F(ShellJob, CtrlZGivesTheTerminalToTheShellAndFgTakesItBack) {
     expect_interrupted();
 }
 
+// The game as one process of a job whose leader is a shell (`make run`,
+// `sh -c 'dormak; ...'`, a script): Ctrl-Z stops the leader at once, and the
+// shell may take the terminal back before the game has given it up. Every
+// time, the game gives it up whole, and `fg` brings the game back, never a
+// terminal where nothing answers.
+TEST_F(ShellJob, CtrlZAndFgUnderAShellScriptAlwaysComeBack) {
+    type("sh -c " + shell_quote(tmux_.game_command() + "; echo after-the-game"));
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
+    const std::string stat = "/proc/" + std::to_string(tmux_.game_pid()) + "/stat";
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        tmux_.send_keys("C-z");
+        // The shell has the terminal: the game's screen is gone and the
+        // shell's job has stopped (the game may wait in the background
+        // beside its stopped leader, or be stopped too).
+        ASSERT_TRUE(tmux_.wait_for([&] {
+            return !tmux_.alternate_on() && run("ps -o stat= -p \"$(ps -o ppid= -p " +
+                                                std::to_string(tmux_.game_pid()) + ")\"")
+                                                    .find('T') != std::string::npos;
+        })) << tmux_.screen();
+        type("fg");
+        ASSERT_TRUE(tmux_.wait_for([&] {
+            return tmux_.alternate_on() && tmux_.screen().find(title) != std::string::npos;
+        })) << tmux_.screen();
+        EXPECT_EQ(read_file(stat).find(") T "), std::string::npos) << "stopped in the foreground";
+    }
+    expect_game_back();
+    tmux_.send_keys("C-c");
+    ASSERT_TRUE(tmux_.wait_for([&] { return !tmux_.alternate_on(); }));
+    type("echo \"status=$?\"");
+    EXPECT_TRUE(tmux_.wait_for_text("status=130")) << tmux_.screen();
+}
+
 // Continued in the background, by `bg` after Ctrl-Z or by a signal from
 // outside after a stop from outside: the game draws nothing while the shell
 // takes commands, and `fg` brings it back.
