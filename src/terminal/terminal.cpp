@@ -1,6 +1,7 @@
 #include "terminal/terminal.hpp"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,6 +43,32 @@ void add_restore(const char* s) {
 const char* capability(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
     return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// Sets the terminal's modes, again when a signal came in between.
+bool set_modes(int when, const struct termios& modes) {
+    int r;
+    do r = tcsetattr(STDIN_FILENO, when, &modes);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// What the game sent that the terminal has not taken yet is of no use once
+// the game's screen is being left, and behind it the bytes that put the
+// terminal back might not fit (a terminal that has stopped reading): it goes.
+// Async-signal-safe.
+void discard_unsent_output() {
+    // Fails only for a descriptor that is no terminal: then nothing waits.
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+}
+
+// Whether the terminal takes output within a second.
+bool takes_output() {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    int r;
+    do r = poll(&out, 1, 1000);
+    while (r < 0 && errno == EINTR);
+    return r > 0 && (out.revents & POLLOUT) != 0;
 }
 
 bool terminal_size(int& rows, int& cols) {
@@ -112,7 +139,9 @@ Terminal::Terminal() {
     struct termios modes {};
     if (tcgetattr(STDIN_FILENO, &modes) == 0) {
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        // A terminal that refuses keeps its flow control: Ctrl-S and Ctrl-Q
+        // then do what they do elsewhere on it, and the game still runs.
+        set_modes(TCSADRAIN, modes);
         // What curses puts back after a suspension.
         def_prog_mode();
     }
@@ -130,24 +159,32 @@ Terminal::~Terminal() {
 
 void Terminal::restore() {
     if (!active()) return;
-    terminal_taken = false;
+    // A terminal that takes nothing more would keep the game here for good.
+    if (!takes_output()) discard_unsent_output();
     attrset(A_NORMAL);
     curs_set(1);
     reset_cursor_style();
     endwin();
     delscreen(scr_);
     scr_ = nullptr;
-    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+    // A terminal that refuses its modes (one that has gone away) is nobody's
+    // to use any more.
+    if (have_shell_modes) set_modes(TCSADRAIN, shell_modes);
+    // Only now: a signal that ends the program while the terminal is being
+    // given back still gives it back.
+    terminal_taken = false;
 }
 
 void Terminal::emergency_restore() {
     if (!terminal_taken.exchange(false)) return;
     // In the background the terminal is the shell's: leave it alone.
     if (!JobControl::in_foreground()) return;
+    discard_unsent_output();
     // A terminal that does not read (a stuck link) gets what it takes in a
-    // second; its modes are set all the same, without waiting for it.
+    // second; its modes are set all the same, without waiting for it. Nothing
+    // more can be done about either failing on the way out.
     write_within(STDOUT_FILENO, restore_bytes, restore_length, 1000);
-    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    if (have_shell_modes) set_modes(TCSANOW, shell_modes);
 }
 
 void Terminal::suspend() {
