@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "terminal/tmux_session.hpp"
@@ -14,6 +15,19 @@
 namespace {
 
 using namespace dormak::tmux;
+
+// A process's state letter and parent, as /proc says ('?' and 0 when it
+// does not).
+char state_of(pid_t pid) {
+    const std::string st = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t at = st.rfind(") ");
+    return at == std::string::npos || at + 2 >= st.size() ? '?' : st[at + 2];
+}
+pid_t parent_of(pid_t pid) {
+    const std::string st = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t at = st.rfind(") ");
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atol(st.c_str() + at + 4));
+}
 
 class ShellJob : public InTmux<> {
   protected:
@@ -76,6 +90,8 @@ TEST_F(ShellJob, CtrlZAndFgUnderAShellScriptAlwaysComeBack) {
     ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
     ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
     const std::string stat = "/proc/" + std::to_string(tmux_.game_pid()) + "/stat";
+    const pid_t leader = parent_of(tmux_.game_pid());
+    ASSERT_GT(leader, 1);
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         tmux_.send_keys("C-z");
@@ -83,9 +99,7 @@ TEST_F(ShellJob, CtrlZAndFgUnderAShellScriptAlwaysComeBack) {
         // shell's job has stopped (the game may wait in the background
         // beside its stopped leader, or be stopped too).
         ASSERT_TRUE(tmux_.wait_for([&] {
-            return !tmux_.alternate_on() && run("ps -o stat= -p \"$(ps -o ppid= -p " +
-                                                std::to_string(tmux_.game_pid()) + ")\"")
-                                                    .find('T') != std::string::npos;
+            return !tmux_.alternate_on() && state_of(leader) == 'T';
         })) << tmux_.screen();
         type("fg");
         ASSERT_TRUE(tmux_.wait_for([&] {
