@@ -158,6 +158,53 @@ TEST(StderrCapture, KeepsEverythingUntilItIsGivenBack) {
     }
 }
 
+// A library that fills standard error without end keeps the game's memory
+// bounded: the last kept_bytes (up to twice that) reach the real standard error, after a line
+// that says how much came before them; below the bound everything does.
+TEST(StderrCapture, KeepsTheLastPartOfWhatWouldNotEnd) {
+    struct Case {
+        std::size_t lines;  // of 100 bytes each, numbered
+        bool dropped;
+    };
+    for (const Case c : {Case{100, false}, Case{20'000, true}}) {
+        SCOPED_TRACE(c.lines);
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        const int saved = dup(STDERR_FILENO);
+        dup2(fileno(file), STDERR_FILENO);
+        {
+            StderrCapture capture;
+            ASSERT_TRUE(capture.active());
+            for (std::size_t i = 0; i < c.lines; ++i) {
+                char line[101];
+                std::snprintf(line, sizeof line, "%-99zu\n", i);
+                say(line);
+                if (i % 1000 == 0) capture.bound();
+            }
+            capture.bound();
+        }
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        std::string got(static_cast<std::size_t>(lseek(fileno(file), 0, SEEK_END)), '\0');
+        ASSERT_EQ(pread(fileno(file), got.data(), got.size(), 0), static_cast<ssize_t>(got.size()));
+        std::fclose(file);
+        const std::size_t total = c.lines * 100;
+        if (!c.dropped) {
+            EXPECT_EQ(got.size(), total);
+            continue;
+        }
+        const std::size_t head = got.find('\n') + 1;
+        const std::size_t kept = got.size() - head;
+        EXPECT_GE(kept, static_cast<std::size_t>(StderrCapture::kept_bytes));
+        EXPECT_LE(kept, static_cast<std::size_t>(2 * StderrCapture::kept_bytes));
+        EXPECT_EQ(got.substr(0, head), "dormak: [" + std::to_string(total - kept) +
+                                           " earlier bytes of standard error dropped]\n");
+        char last[101];
+        std::snprintf(last, sizeof last, "%-99zu\n", c.lines - 1);
+        EXPECT_EQ(got.substr(got.size() - 100), last);
+    }
+}
+
 // Without a descriptor to spare, nothing is captured and standard error is
 // left as it was (the game then starts no sound).
 TEST(StderrCapture, WithoutDescriptorsLeavesStandardErrorAlone) {
