@@ -1,5 +1,6 @@
 #include "terminal/terminal.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -92,6 +93,14 @@ Terminal::Terminal() {
     const std::string entry = choose_colours();
     scr_ = newterm(entry.empty() ? nullptr : entry.c_str(), stdout, stdin);
     if (scr_ == nullptr) {
+        // The description could not be read at all: say so rather than
+        // blame TERM.
+        const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0 && (errno == EMFILE || errno == ENFILE))
+            throw TerminalUnusable(
+                "no file descriptor is free to read the terminal's description "
+                "(raise the limit, ulimit -n)");
+        if (probe >= 0) close(probe);
         const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
             throw TerminalUnusable("TERM is not set; set it to your terminal's type");

@@ -41,38 +41,44 @@ TEST_F(Environment, ClosedStandardStreams) {
     EXPECT_TRUE(end.alternate_left);
 }
 
-// With four file descriptors the sound cannot start quietly, so it does not
-// start: nothing a library says reaches the title screen, and the game plays.
+// With four to six file descriptors the capture of standard error gives way
+// to the terminal, which needs one to read its description, and the sound
+// cannot start quietly, so it does not start: the game plays, and nothing a
+// library says reaches the title screen.
 TEST_F(Environment, TooFewFileDescriptorsKeepTheScreenClean) {
 #ifdef DORMAK_SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
 #endif
-    Options o;
-    o.before = "ulimit -n 4";
-    tmux_.start(o);
-    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
-    ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
-    // A library's complaint, in any of the words they use.
-    const auto chatter = [&] {
-        for (std::string row : split_lines(tmux_.screen())) {
-            for (char& ch : row)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            for (const char* word : {"alsa", "lib", "error", "descriptor", "pipe", "audio"})
-                if (row.find(word) != std::string::npos) return row;
-        }
-        return std::string();
-    };
-    // The game alone, without a thread still opening the sound device:
-    // whatever could have printed has had its chance.
-    const std::string tasks = "/proc/" + std::to_string(tmux_.game_pid()) + "/task";
-    tmux_.wait_for([&] {
-        const auto all = std::filesystem::directory_iterator(tasks);
-        return std::distance(std::filesystem::begin(all), std::filesystem::end(all)) == 1 ||
-               !chatter().empty();
-    });
-    EXPECT_EQ(chatter(), "");
-    tmux_.send_keys("C-c");
-    EXPECT_EQ(tmux_.finish().noted, "130");
+    for (const int limit : {4, 5, 6}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        Session tmux;
+        Options o;
+        o.before = "ulimit -n " + std::to_string(limit);
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
+        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+        // A library's complaint, in any of the words they use.
+        const auto chatter = [&] {
+            for (std::string row : split_lines(tmux.screen())) {
+                for (char& ch : row)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                for (const char* word : {"alsa", "lib", "error", "descriptor", "pipe", "audio"})
+                    if (row.find(word) != std::string::npos) return row;
+            }
+            return std::string();
+        };
+        // The game alone, without a thread still opening the sound device:
+        // whatever could have printed has had its chance.
+        const std::string tasks = "/proc/" + std::to_string(tmux.game_pid()) + "/task";
+        tmux.wait_for([&] {
+            const auto all = std::filesystem::directory_iterator(tasks);
+            return std::distance(std::filesystem::begin(all), std::filesystem::end(all)) == 1 ||
+                   !chatter().empty();
+        });
+        EXPECT_EQ(chatter(), "");
+        tmux.send_keys("C-c");
+        EXPECT_EQ(tmux.finish().noted, "130");
+    }
 }
 
 // A terminal that can set its cursor's style (DECSCUSR) gets back its own
