@@ -23,6 +23,10 @@ namespace {
 void fill_closed_standard_streams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open gives the lowest free descriptor, which is this one, so dup2
+        // and close are rarely needed and cannot fail (both descriptors are
+        // valid). Should open fail (no /dev/null), the stream stays closed
+        // and a read or write on it fails as it would have.
         const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
             dup2(null, fd);
