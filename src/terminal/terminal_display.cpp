@@ -17,16 +17,8 @@ namespace dormak {
 
 namespace {
 
-// What a terminfo entry says of the terminal's colours.
-struct Entry {
-    bool found = false;
-    int colours = 0;
-    bool rgb = false;
-    bool tc = false;
-};
-
-Entry read_entry(const char* name) {
-    Entry e;
+EntryColours read_entry(const char* name) {
+    EntryColours e;
     int error = 0;
     if (setupterm(name, STDOUT_FILENO, &error) != OK) return e;
     e.found = true;
@@ -46,20 +38,19 @@ std::string variable(const char* name) {
 
 std::string Terminal::choose_colours() {
     ColourFacts facts;
+    facts.term = variable("TERM");
     facts.no_color = variable("NO_COLOR");
     facts.colorterm = variable("COLORTERM");
-    const Entry own = read_entry(nullptr);
-    facts.colours = own.colours;
-    facts.rgb = own.rgb;
-    facts.tc = own.tc;
-    const std::string sibling = direct_sibling_name(variable("TERM"));
-    if (own.found && !sibling.empty() && facts.no_color.empty()) {
-        const Entry direct = read_entry(sibling.c_str());
-        facts.direct_sibling = direct.found && direct.rgb && direct.colours >= 0x1000000;
-    }
+    facts.xterm_version = variable("XTERM_VERSION");
+    facts.vte_version = variable("VTE_VERSION");
+    facts.konsole_version = variable("KONSOLE_VERSION");
+    facts.mlterm = variable("MLTERM");
+    facts.entry = [](const std::string& name) {
+        return read_entry(name.empty() ? nullptr : name.c_str());
+    };
     const PaletteChoice choice = choose_palette(facts);
     palette_ = choice.palette;
-    return choice.open_sibling ? sibling : "";
+    return choice.entry;
 }
 
 void Terminal::start_colours() {

@@ -106,7 +106,9 @@ struct ColourCase {
     std::string term;
     std::vector<std::string> env;
     Sgr yellow_on_blue;  // the title
-    std::string margin;  // the black around the screen
+    // The black around the screen; "-" for an entry of a terminal that
+    // erases in the background colour (bce), which tmux does not do.
+    std::string margin;
     // The terminfo entry the case draws through (scripts/install-deps
     // installs them all).
     std::string entry;
@@ -140,7 +142,9 @@ TEST_P(TitleColours, AreWhatTheTerminalCanShow) {
     EXPECT_EQ(heading.fg, c.yellow_on_blue.fg) << testing::PrintToString(coloured[8]);
     EXPECT_EQ(heading.bold, c.yellow_on_blue.bold) << testing::PrintToString(coloured[8]);
     EXPECT_EQ(heading.bg, c.yellow_on_blue.bg) << testing::PrintToString(coloured[8]);
-    EXPECT_EQ(sgr_at(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
+    if (c.margin != "-") {
+        EXPECT_EQ(sgr_at(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
+    }
 }
 
 const ColourCase colour_cases[] = {
@@ -164,6 +168,24 @@ const ColourCase colour_cases[] = {
      {"38;2;255;255;85", "48;2;0;0;170", false},
      "48;2;1;1;1",
      "tmux-direct"},
+    {"xterm, which says so by XTERM_VERSION: direct colour",
+     "xterm",
+     {"XTERM_VERSION=XTerm(379)"},
+     {"38;2;255;255;85", "48;2;0;0;170", false},
+     "-",
+     "xterm-direct"},
+    {"mlterm, which says so by MLTERM: the cube",
+     "mlterm",
+     {"MLTERM=3.9.3"},
+     {"38;5;227", "48;5;19", false},
+     "-",
+     "mlterm-256color"},
+    {"GNU screen in a terminal of 24-bit colour: eight colours",
+     "screen",
+     {"COLORTERM=truecolor"},
+     {"33", "44", true},
+     "40",
+     "screen"},
     {"NO_COLOR: the terminal's own colours",
      "tmux-256color",
      {"NO_COLOR=1", "COLORTERM=truecolor"},
