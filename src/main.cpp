@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     try {
         // The machine gives the terminal back when it goes out of scope,
         // before anything is printed below.
-        dormak::RealMachine machine;
+        dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
         code = dormak::run_game(machine);
     } catch (const dormak::InputEnded&) {
         message = "standard input ended, the game cannot go on";

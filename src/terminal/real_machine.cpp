@@ -17,7 +17,7 @@ constexpr std::int64_t hangup_grace_ns = 300'000'000;
 
 }  // namespace
 
-RealMachine::RealMachine() {
+RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal) {
     // Only while standard error is captured, so the sound system's
     // complaints never reach the screen. Its threads block every signal but
     // the faults themselves (all_but_faults, posix/signal_lists.hpp), so the

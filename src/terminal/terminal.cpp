@@ -72,6 +72,15 @@ bool takes_output() {
     return r > 0 && (out.revents & POLLOUT) != 0;
 }
 
+// Whether a variable gives a size: a number above 0.
+bool size_variable(const char* name) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') return false;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return *end == '\0' && n > 0;
+}
+
 bool terminal_size(int& rows, int& cols) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -84,7 +93,7 @@ bool terminal_size(int& rows, int& cols) {
 
 }  // namespace
 
-Terminal::Terminal() {
+Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr &&
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -228,8 +237,9 @@ void Terminal::resized() {
     const bool known = terminal_size(rows, cols);
     if (known && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
     // A terminal that reads 0x0 (a serial line, some containers) has the
-    // size that LINES and COLUMNS give it, or none at all.
-    size_known_ = known || (std::getenv("LINES") != nullptr && std::getenv("COLUMNS") != nullptr);
+    // size that LINES and COLUMNS give it, or none at all (curses, too,
+    // passes over a 0 in them).
+    size_known_ = known || (size_variable("LINES") && size_variable("COLUMNS"));
     rows_ = LINES;
     cols_ = COLS;
     full_redraw_ = true;

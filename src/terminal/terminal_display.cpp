@@ -5,6 +5,7 @@
 // changed.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -98,17 +99,19 @@ void Terminal::draw_notice() {
     erase();
     if (!size_known_) {
         mvaddnwstr(0, 0,
-                   utf8_ ? L"Neznáma veľkosť terminálu: nastav LINES a COLUMNS alebo stty rows 25 "
-                           L"cols 80."
-                         : L"Neznama velkost terminalu: nastav LINES a COLUMNS alebo stty rows 25 "
-                           L"cols 80.",
+                   utf8_ ? L"Neznáma veľkosť terminálu: nastav LINES a COLUMNS (alebo stty rows 25 "
+                           L"cols 80)."
+                         : L"Neznama velkost terminalu: nastav LINES a COLUMNS (alebo stty rows 25 "
+                           L"cols 80).",
                    cols_);
     } else {
         wchar_t size[64];
-        std::swprintf(size, 64, utf8_ ? L"Teraz má %dx%d." : L"Teraz ma %dx%d.", cols_, rows_);
-        const wchar_t* lines[] = {
-            utf8_ ? L"DORMAK potrebuje terminál 80x25." : L"DORMAK potrebuje terminal 80x25.", size,
-            utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
+        std::swprintf(size, 64, utf8_ ? L"Terminál má teraz %dx%d." : L"Terminal ma teraz %dx%d.",
+                      cols_, rows_);
+        const wchar_t* lines[] = {utf8_ ? L"DORMAK potrebuje terminál aspoň 80×25."
+                                        : L"DORMAK potrebuje terminal aspon 80x25.",
+                                  size,
+                                  utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
         int y = 0;
         for (const wchar_t* line : lines) {
             if (y >= rows_) break;
@@ -122,14 +125,26 @@ void Terminal::draw_notice() {
     refresh();
 }
 
+void Terminal::ask_to_grow() {
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
+                  rows_ > Screen::rows ? rows_ : Screen::rows,
+                  cols_ > Screen::cols ? cols_ : Screen::cols);
+    send(request);
+}
+
 void Terminal::show(const Screen& s) {
     if (!active()) return;
     if (!fits()) {
         if (full_redraw_ || !notice_shown_) draw_notice();
         notice_shown_ = true;
         full_redraw_ = false;
+        // Only a window of known size; a larger side stays as it is.
+        if (may_ask_to_grow_ && size_known_ && !asked_to_grow_) ask_to_grow();
+        asked_to_grow_ = true;
         return;
     }
+    asked_to_grow_ = false;
     if (full_redraw_ || notice_shown_) {
         // The margin around the game's screen is black.
         bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
