@@ -1,10 +1,11 @@
 // The game in the browser: the page calls dormak_play for each game, and
 // gets its exit code when the game ends. The page reads the code page from
 // here too: the Unicode of the screen's bytes, and the byte of a key's
-// character.
+// character; and the VGA palette its colours are drawn in.
 #include <emscripten.h>
 
 #include "console/code_page.hpp"
+#include "console/vga_palette.hpp"
 #include "shell/game.hpp"
 #include "web/web_machine.hpp"
 
@@ -25,6 +26,12 @@ EMSCRIPTEN_KEEPALIVE int dormak_unicode_of(int byte) {
 EMSCRIPTEN_KEEPALIVE int dormak_byte_of(int code_point) {
     const int b = dormak::unicode_to_kamenicky(static_cast<char32_t>(code_point));
     return b >= 0x20 ? b : -1;
+}
+
+// The colour of a text colour number (0-15) as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE int dormak_rgb_of(int colour) {
+    const dormak::Rgb c = dormak::vga_palette[static_cast<unsigned>(colour) & 15];
+    return c.r << 16 | c.g << 8 | c.b;
 }
 
 }  // extern "C"
