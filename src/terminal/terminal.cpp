@@ -132,11 +132,19 @@ Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
     // which terminfo's reset string need not be).
     cursor_style_ = capability("Ss");
     if (cursor_style_ != nullptr) cursor_reset_ = tiparm(cursor_style_, 0);
+    // The VGA drew its cursor in the colour of the text under it (yellow on
+    // the game's blue), where a terminal's own cursor colour may hardly
+    // show. A terminal that says how to set its cursor's colour, and how to
+    // give back its own, gets it so.
+    cursor_colour_ = capability("Cs");
+    cursor_colour_reset_ = capability("Cr");
+    if (cursor_colour_reset_ == nullptr || palette_ == Palette::none) cursor_colour_ = nullptr;
 
     restore_length = 0;
     add_restore(capability("sgr0"));
     add_restore(capability("cnorm"));
     add_restore(cursor_reset_.empty() ? nullptr : cursor_reset_.c_str());
+    if (cursor_colour_ != nullptr) add_restore(cursor_colour_reset_);
     if (const char* rmcup = capability("rmcup")) {
         add_restore(rmcup);
     } else {
@@ -262,6 +270,10 @@ void Terminal::send(const char* s) {
 }
 
 void Terminal::reset_cursor_style() {
+    if (cursor_colour_set_ >= 0) {
+        send(cursor_colour_reset_);
+        cursor_colour_set_ = -1;
+    }
     if (!cursor_styled_) return;
     send(cursor_reset_.c_str());
     cursor_styled_ = false;

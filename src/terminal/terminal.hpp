@@ -77,6 +77,9 @@ class Terminal {
     // window operation, which VTE terminals honour too); a terminal that
     // cannot resize itself ignores it, and the notice stays.
     void ask_to_grow();
+    // The cursor in the colour of its cell's text, as the VGA drew it.
+    void colour_cursor(const Screen& s);
+    // The cursor's style and colour the terminal's own again.
     void reset_cursor_style();
     // Straight to the terminal, past curses' own output queue.
     static void send(const char* s);
@@ -104,6 +107,12 @@ class Terminal {
     const char* cursor_style_ = nullptr;
     std::string cursor_reset_;
     bool cursor_styled_ = false;
+    // The terminal's strings to set its cursor's colour and to give back its
+    // own (terminfo's Cs and Cr: xterm's OSC 12 and OSC 112; nullptr when it
+    // has none), and the colour set (-1: the terminal's own).
+    const char* cursor_colour_ = nullptr;
+    const char* cursor_colour_reset_ = nullptr;
+    int cursor_colour_set_ = -1;
     std::array<short, 16 * 8> pairs_{};  // per fg * 8 + bg, 0 when not yet made
     short next_pair_ = 1;
 };

@@ -171,6 +171,19 @@ void Terminal::show(const Screen& s) {
     move((rows_ - Screen::rows) / 2 + s.cursor_row() - 1,
          (cols_ - Screen::cols) / 2 + s.cursor_col() - 1);
     refresh();
+    if (visible != 0) colour_cursor(s);
+}
+
+// After a refresh, which leaves nothing of curses' own waiting to be sent.
+void Terminal::colour_cursor(const Screen& s) {
+    if (cursor_colour_ == nullptr) return;
+    const int fg = s.at(s.cursor_col(), s.cursor_row()).fg & 15;
+    if (fg == cursor_colour_set_) return;
+    const Rgb c = vga_palette[static_cast<std::size_t>(fg)];
+    char spec[16];
+    std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", c.r, c.g, c.b);
+    send(tiparm(cursor_colour_, spec));
+    cursor_colour_set_ = fg;
 }
 
 }  // namespace dormak
