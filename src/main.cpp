@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
     std::setlocale(LC_ALL, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        // As below: the exit code says it when standard error does not.
         std::fputs("dormak: standard input and output must be a terminal\n", stderr);
         return 1;
     }
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
         message = e.what();
         code = 1;
     }
+    // Standard error is the only place to say it: should it not take the
+    // line, there is nowhere else, and the exit code says it all the same.
     if (!message.empty()) std::fprintf(stderr, "dormak: %s\n", message.c_str());
     return code;
 }
