@@ -1,6 +1,7 @@
 #include "terminal/stderr_capture.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "posix/signal_lists.hpp"
 #include "terminal/bounded_write.hpp"
 
 namespace dormak {
@@ -122,6 +124,15 @@ void StderrCapture::bound() {
     const off_t end = lseek(file, 0, SEEK_CUR);
     if (end < kept_bytes) return;
     const off_t from = end - kept_bytes;
+    // A way out in the middle would hand on a file half moved: the signals
+    // wait the millisecond this takes (the faults excepted, which cannot).
+    const sigset_t all = all_but_faults();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    struct Unblock {
+        const sigset_t* mask;
+        ~Unblock() { pthread_sigmask(SIG_SETMASK, mask, nullptr); }
+    } unblock{&before};
     static char buf[64 * 1024];
     for (off_t done = 0; done < kept_bytes;) {
         const std::size_t want = kept_bytes - done < static_cast<off_t>(sizeof buf)
