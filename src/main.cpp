@@ -23,6 +23,10 @@ namespace {
 void fill_closed_standard_streams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open gives the lowest free descriptor, which is this one, so dup2
+        // and close are rarely needed and cannot fail (both descriptors are
+        // valid). Should open fail (no /dev/null), the stream stays closed
+        // and a read or write on it fails as it would have.
         const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
             dup2(null, fd);
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
     if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
     std::setlocale(LC_ALL, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        // As below: the exit code says it when standard error does not.
         std::fputs("dormak: standard input and output must be a terminal\n", stderr);
         return 1;
     }
@@ -47,7 +52,7 @@ int main(int argc, char** argv) {
     try {
         // The machine gives the terminal back when it goes out of scope,
         // before anything is printed below.
-        dormak::RealMachine machine;
+        dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
         code = dormak::run_game(machine);
     } catch (const dormak::InputEnded&) {
         message = "standard input ended, the game cannot go on";
@@ -57,6 +62,8 @@ int main(int argc, char** argv) {
         message = e.what();
         code = 1;
     }
+    // Standard error is the only place to say it: should it not take the
+    // line, there is nowhere else, and the exit code says it all the same.
     if (!message.empty()) std::fprintf(stderr, "dormak: %s\n", message.c_str());
     return code;
 }

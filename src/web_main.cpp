@@ -1,13 +1,15 @@
 // The game in the browser: the page calls dormak_play for each game, and
 // gets its exit code when the game ends. The page reads the PC's facts from
 // here too, so that they are kept once: the Unicode of the screen's bytes,
-// the byte of a key's character, and the keyboard's codes.
+// the byte of a key's character, the keyboard's codes, and the VGA palette
+// its colours are drawn in.
 #include <emscripten.h>
 
 #include <iterator>
 
 #include "console/code_page.hpp"
 #include "console/pc_keys.hpp"
+#include "console/vga_palette.hpp"
 #include "shell/game.hpp"
 #include "web/web_machine.hpp"
 
@@ -65,6 +67,12 @@ EMSCRIPTEN_KEEPALIVE int dormak_ctrl_at_scan() {
 
 EMSCRIPTEN_KEEPALIVE int dormak_typed_ahead_keys() {
     return static_cast<int>(dormak::typed_ahead_keys);
+}
+
+// The colour of a text colour number (0-15) as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE int dormak_rgb_of(int colour) {
+    const dormak::Rgb c = dormak::vga_palette[static_cast<unsigned>(colour) & 15];
+    return c.r << 16 | c.g << 8 | c.b;
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 // screen, keys, speaker and reader, scales the screen to the window, and
 // offers another game when one ends.
 import createDormak from './dormak.js';
-import {COLS, ROWS, CELL_W, CELL_H, VgaScreen, cssColour, screenScale} from './vga.js';
+import {COLS, ROWS, CELL_W, CELL_H, VgaScreen, cssColour, screenScale, setPalette} from './vga.js';
 import {KeyBuffer, Typematic, pcKeyBytes, pcKeyboard} from './keys.js';
 import {Speaker} from './speaker.js';
 
@@ -200,6 +200,7 @@ async function main() {
     }),
     createDormak({page: null}),
   ]);
+  setPalette((i) => module._dormak_rgb_of(i));
   const screen = new VgaScreen($('screen'), new Uint8Array(font));
   const table = Array.from({length: 256}, (_, b) => module._dormak_unicode_of(b));
   const unicodeOf = (b) => table[b];

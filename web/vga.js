@@ -6,13 +6,17 @@ export const ROWS = 25;
 export const CELL_W = 9;
 export const CELL_H = 16;
 
-// The 16 text-mode colours as the VGA's palette gave them.
-export const PALETTE = [
-  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170],
-  [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
-  [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
-  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
-];
+// The 16 text-mode colours as the VGA's palette gave them: the game's own,
+// which the page takes from its module (rgbOf gives 0xRRGGBB of a colour
+// number) before it draws anything.
+export const PALETTE = [];
+export function setPalette(rgbOf) {
+  PALETTE.length = 0;
+  for (let i = 0; i < 16; ++i) {
+    const c = rgbOf(i);
+    PALETTE.push([(c >> 16) & 255, (c >> 8) & 255, c & 255]);
+  }
+}
 
 export function cssColour(i) {
   const [r, g, b] = PALETTE[i & 15];

@@ -10,7 +10,8 @@ namespace dormak {
 
 // Writes the `n` bytes to `fd`, giving up when they have not all gone out
 // within `limit_ms` milliseconds; true when everything was written. The
-// descriptor's blocking mode is as before afterwards.
+// descriptor's blocking mode is never changed, not even for a moment: it is
+// the shell's too.
 bool write_within(int fd, const void* bytes, std::size_t n, int limit_ms);
 
 }  // namespace dormak

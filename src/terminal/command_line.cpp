@@ -12,12 +12,14 @@ namespace dormak {
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage: dormak [--help | --version]\n"
+    "Usage: dormak [--resize-terminal] [--help | --version]\n"
     "A text adventure in Slovak, told by a touchy computer on an 80x25\n"
     "yellow-on-blue screen. Started without arguments it takes over the terminal.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --resize-terminal\n"
+    "                 ask a terminal window smaller than 80x25 to grow to it\n"
     "\n"
     "The terminal needs at least 80 columns and 25 rows; a UTF-8 locale shows\n"
     "the Slovak letters. Ctrl-C ends the game, Ctrl-Z suspends it.\n"
@@ -48,7 +50,8 @@ std::string_view game_version() {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine answer;
-    // Every argument must be one of the four; the first of them decides.
+    // Every argument must be one of the five; the first answer among them
+    // decides.
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         CommandLine::Action action;
@@ -56,6 +59,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             action = CommandLine::Action::Help;
         } else if (arg == "-V" || arg == "--version") {
             action = CommandLine::Action::Version;
+        } else if (arg == "--resize-terminal") {
+            // A way to play, not an answer: it decides nothing.
+            answer.resize_terminal = true;
+            continue;
         } else {
             const bool option = arg.size() > 1 && arg[0] == '-';
             return {CommandLine::Action::Refuse,

@@ -1,6 +1,7 @@
 // The command line: --help and --version are answered on standard output
-// before the terminal is touched; anything else is refused with a one-line
-// usage error. Without arguments the game simply starts.
+// before the terminal is touched; --resize-terminal starts the game as
+// usual, asking a small window to grow; anything else is refused with a
+// one-line usage error. Without arguments the game simply starts.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,9 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
     std::string text;  // for standard output (Help, Version) or standard error (Refuse)
+    // --resize-terminal: a window smaller than 80x25 is asked to grow (the
+    // menu entry starts the game so, in a terminal nobody has sized).
+    bool resize_terminal = false;
     // 2 for a refused argument, as a usage error; 0 otherwise.
     int exit_code() const { return action == Action::Refuse ? 2 : 0; }
 };

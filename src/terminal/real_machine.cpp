@@ -17,10 +17,11 @@ constexpr std::int64_t hangup_grace_ns = 300'000'000;
 
 }  // namespace
 
-RealMachine::RealMachine() {
-    // After the signals are blocked, so the sound's threads never take them;
-    // and only while standard error is captured, so the sound system's
-    // complaints never reach the screen.
+RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal) {
+    // Only while standard error is captured, so the sound system's
+    // complaints never reach the screen. Its threads block every signal but
+    // the faults themselves (all_but_faults, posix/signal_lists.hpp), so the
+    // ways out stay with this thread.
     if (capture_.active()) speaker_ = std::make_unique<PcSpeaker>();
 }
 
@@ -90,6 +91,7 @@ void RealMachine::sleep(std::int64_t timeout_ns) {
     // After a stop the input seen before it may be gone: the next sleep looks again.
     if (!handle_signals() && w == Wake::Input) take_input();
     input_.expire(monotonic_ns());
+    capture_.bound();
     if (!terminal_.fits()) freeze_until_fits();
 }
 

@@ -24,8 +24,9 @@ struct InputEnded {};
 
 class RealMachine : public Machine {
   public:
-    // Takes over the terminal (throws TerminalUnusable when it cannot).
-    RealMachine();
+    // Takes over the terminal (throws TerminalUnusable when it cannot); with
+    // `resize_terminal` a window too small is asked to grow.
+    explicit RealMachine(bool resize_terminal = false);
     // Gives the terminal back, then closes the sound device, then hands on
     // what was printed on standard error meanwhile.
     ~RealMachine() override;

@@ -54,6 +54,8 @@ void on_way_out(int sig) {
         for (;;) pause();
     }
     give_back();
+    // With a valid signal none of these can fail; and should the signal not
+    // end the program, _exit below does, with the shell's code for it.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -81,6 +83,7 @@ void on_taken(int sig) {
 
 bool ignored(int sig) {
     struct sigaction was {};
+    // Only fails for an invalid signal: then `was` says the default.
     sigaction(sig, nullptr, &was);
     return (was.sa_flags & SA_SIGINFO) == 0 && was.sa_handler == SIG_IGN;
 }
@@ -103,6 +106,8 @@ SignalGuard::SignalGuard() {
         alt.ss_sp = handler_stack;
         alt.ss_size = sizeof handler_stack;
         alt.ss_flags = 0;
+        // Without it a handler runs on the ordinary stack: every way out but
+        // a stack that ran over still gives the terminal back.
         sigaltstack(&alt, nullptr);
     }
 
@@ -114,6 +119,7 @@ SignalGuard::SignalGuard() {
     for (const int sig : fault_signals) sigaddset(&out.sa_mask, sig);
     for (const int sig : enders) sigaddset(&out.sa_mask, sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&out.sa_mask, sig);
+    // sigaction fails only for a signal that cannot be caught, and these can.
     for (const int sig : fault_signals) sigaction(sig, &out, nullptr);
     for (const int sig : enders)
         if (!ignored(sig)) sigaction(sig, &out, nullptr);
@@ -134,7 +140,8 @@ SignalGuard::SignalGuard() {
         sigaddset(&blocked, sig);
     }
     // Taken only while the machine sleeps: the rest of the time they wait,
-    // so none is lost between a look at the flags and the next sleep.
+    // so none is lost between a look at the flags and the next sleep. Fails
+    // only for a bad argument.
     pthread_sigmask(SIG_BLOCK, &blocked, &sleep_mask_);
     for (const int sig : taken) sigdelset(&sleep_mask_, sig);
 }

@@ -1,6 +1,8 @@
 #include "terminal/terminal.hpp"
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,6 +46,41 @@ const char* capability(const char* name) {
     return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
+// Sets the terminal's modes, again when a signal came in between.
+bool set_modes(int when, const struct termios& modes) {
+    int r;
+    do r = tcsetattr(STDIN_FILENO, when, &modes);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// What the game sent that the terminal has not taken yet is of no use once
+// the game's screen is being left, and behind it the bytes that put the
+// terminal back might not fit (a terminal that has stopped reading): it goes.
+// Async-signal-safe.
+void discard_unsent_output() {
+    // Fails only for a descriptor that is no terminal: then nothing waits.
+    tcflush(STDOUT_FILENO, TCOFLUSH);
+}
+
+// Whether the terminal takes output within a second.
+bool takes_output() {
+    pollfd out{STDOUT_FILENO, POLLOUT, 0};
+    int r;
+    do r = poll(&out, 1, 1000);
+    while (r < 0 && errno == EINTR);
+    return r > 0 && (out.revents & POLLOUT) != 0;
+}
+
+// Whether a variable gives a size: a number above 0.
+bool size_variable(const char* name) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') return false;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return *end == '\0' && n > 0;
+}
+
 bool terminal_size(int& rows, int& cols) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -56,7 +93,7 @@ bool terminal_size(int& rows, int& cols) {
 
 }  // namespace
 
-Terminal::Terminal() {
+Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr &&
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -65,6 +102,14 @@ Terminal::Terminal() {
     const std::string entry = choose_colours();
     scr_ = newterm(entry.empty() ? nullptr : entry.c_str(), stdout, stdin);
     if (scr_ == nullptr) {
+        // The description could not be read at all: say so rather than
+        // blame TERM.
+        const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0 && (errno == EMFILE || errno == ENFILE))
+            throw TerminalUnusable(
+                "no file descriptor is free to read the terminal's description "
+                "(raise the limit, ulimit -n)");
+        if (probe >= 0) close(probe);
         const char* term = std::getenv("TERM");
         if (term == nullptr || *term == '\0')
             throw TerminalUnusable("TERM is not set; set it to your terminal's type");
@@ -87,11 +132,19 @@ Terminal::Terminal() {
     // which terminfo's reset string need not be).
     cursor_style_ = capability("Ss");
     if (cursor_style_ != nullptr) cursor_reset_ = tiparm(cursor_style_, 0);
+    // The VGA drew its cursor in the colour of the text under it (yellow on
+    // the game's blue), where a terminal's own cursor colour may hardly
+    // show. A terminal that says how to set its cursor's colour, and how to
+    // give back its own, gets it so.
+    cursor_colour_ = capability("Cs");
+    cursor_colour_reset_ = capability("Cr");
+    if (cursor_colour_reset_ == nullptr || palette_ == Palette::none) cursor_colour_ = nullptr;
 
     restore_length = 0;
     add_restore(capability("sgr0"));
     add_restore(capability("cnorm"));
     add_restore(cursor_reset_.empty() ? nullptr : cursor_reset_.c_str());
+    if (cursor_colour_ != nullptr) add_restore(cursor_colour_reset_);
     if (const char* rmcup = capability("rmcup")) {
         add_restore(rmcup);
     } else {
@@ -112,7 +165,9 @@ Terminal::Terminal() {
     struct termios modes {};
     if (tcgetattr(STDIN_FILENO, &modes) == 0) {
         modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+        // A terminal that refuses keeps its flow control: Ctrl-S and Ctrl-Q
+        // then do what they do elsewhere on it, and the game still runs.
+        set_modes(TCSADRAIN, modes);
         // What curses puts back after a suspension.
         def_prog_mode();
     }
@@ -130,28 +185,39 @@ Terminal::~Terminal() {
 
 void Terminal::restore() {
     if (!active()) return;
-    terminal_taken = false;
+    // A terminal that takes nothing more would keep the game here for good.
+    if (!takes_output()) discard_unsent_output();
     attrset(A_NORMAL);
     curs_set(1);
     reset_cursor_style();
     endwin();
     delscreen(scr_);
     scr_ = nullptr;
-    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &shell_modes);
+    // A terminal that refuses its modes (one that has gone away) is nobody's
+    // to use any more.
+    if (have_shell_modes) set_modes(TCSADRAIN, shell_modes);
+    // Only now: a signal that ends the program while the terminal is being
+    // given back still gives it back.
+    terminal_taken = false;
 }
 
 void Terminal::emergency_restore() {
     if (!terminal_taken.exchange(false)) return;
     // In the background the terminal is the shell's: leave it alone.
     if (!JobControl::in_foreground()) return;
+    discard_unsent_output();
     // A terminal that does not read (a stuck link) gets what it takes in a
-    // second; its modes are set all the same, without waiting for it.
+    // second; its modes are set all the same, without waiting for it. Nothing
+    // more can be done about either failing on the way out.
     write_within(STDOUT_FILENO, restore_bytes, restore_length, 1000);
-    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+    if (have_shell_modes) set_modes(TCSANOW, shell_modes);
 }
 
 void Terminal::suspend() {
     if (!active() || !terminal_taken) return;
+    // The shell may have taken the terminal already (see JobControl::stop):
+    // the terminal is given back all the same, and whole.
+    const JobControl::TtouBlocked unstoppable;
     curs_set(1);
     reset_cursor_style();
     endwin();
@@ -179,8 +245,9 @@ void Terminal::resized() {
     const bool known = terminal_size(rows, cols);
     if (known && (rows != LINES || cols != COLS)) resizeterm(rows, cols);
     // A terminal that reads 0x0 (a serial line, some containers) has the
-    // size that LINES and COLUMNS give it, or none at all.
-    size_known_ = known || (std::getenv("LINES") != nullptr && std::getenv("COLUMNS") != nullptr);
+    // size that LINES and COLUMNS give it, or none at all (curses, too,
+    // passes over a 0 in them).
+    size_known_ = known || (size_variable("LINES") && size_variable("COLUMNS"));
     rows_ = LINES;
     cols_ = COLS;
     full_redraw_ = true;
@@ -203,6 +270,10 @@ void Terminal::send(const char* s) {
 }
 
 void Terminal::reset_cursor_style() {
+    if (cursor_colour_set_ >= 0) {
+        send(cursor_colour_reset_);
+        cursor_colour_set_ = -1;
+    }
     if (!cursor_styled_) return;
     send(cursor_reset_.c_str());
     cursor_styled_ = false;

@@ -27,8 +27,9 @@ class Terminal {
   public:
     // Takes over the terminal on standard input and output: the alternate
     // screen, no echo, keys one by one, the cursor under the game's control.
-    // setlocale(LC_ALL, "") must have run before.
-    Terminal();
+    // setlocale(LC_ALL, "") must have run before. With `resize_terminal`, a
+    // window found too small is asked to grow (see ask_to_grow).
+    explicit Terminal(bool resize_terminal = false);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -72,6 +73,13 @@ class Terminal {
     Colour colour(int fg, int bg);
     void draw_cell(int col, int row, const Cell& c);
     void draw_notice();
+    // Asks the terminal's window for 25 rows and 80 columns at least (xterm's
+    // window operation, which VTE terminals honour too); a terminal that
+    // cannot resize itself ignores it, and the notice stays.
+    void ask_to_grow();
+    // The cursor in the colour of its cell's text, as the VGA drew it.
+    void colour_cursor(const Screen& s);
+    // The cursor's style and colour the terminal's own again.
     void reset_cursor_style();
     // Straight to the terminal, past curses' own output queue.
     static void send(const char* s);
@@ -88,6 +96,10 @@ class Terminal {
     bool size_known_ = true;
     bool full_redraw_ = true;
     bool notice_shown_ = false;
+    // Whether a small window may be asked to grow, and whether it was asked
+    // since it last fitted: once each time it becomes too small.
+    bool may_ask_to_grow_ = false;
+    bool asked_to_grow_ = false;
     int cursor_ = -1;  // the visibility last asked of curses
     // The terminal's string to set its cursor's style (nullptr when it has
     // none), the one that gives back the terminal's own style, and whether
@@ -95,6 +107,12 @@ class Terminal {
     const char* cursor_style_ = nullptr;
     std::string cursor_reset_;
     bool cursor_styled_ = false;
+    // The terminal's strings to set its cursor's colour and to give back its
+    // own (terminfo's Cs and Cr: xterm's OSC 12 and OSC 112; nullptr when it
+    // has none), and the colour set (-1: the terminal's own).
+    const char* cursor_colour_ = nullptr;
+    const char* cursor_colour_reset_ = nullptr;
+    int cursor_colour_set_ = -1;
     std::array<short, 16 * 8> pairs_{};  // per fg * 8 + bg, 0 when not yet made
     short next_pair_ = 1;
 };

@@ -3,39 +3,13 @@
 // functions, so the whole mapping can be checked in a table.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "console/vga_palette.hpp"
+
 namespace dormak {
-
-struct Rgb {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-// The sixteen colours as the PC's VGA card showed them, by DOS number.
-inline constexpr std::array<Rgb, 16> vga_palette = {{
-    {0, 0, 0},        // black
-    {0, 0, 170},      // blue
-    {0, 170, 0},      // green
-    {0, 170, 170},    // cyan
-    {170, 0, 0},      // red
-    {170, 0, 170},    // magenta
-    {170, 85, 0},     // brown
-    {170, 170, 170},  // light grey
-    {85, 85, 85},     // dark grey
-    {85, 85, 255},    // light blue
-    {85, 255, 85},    // light green
-    {85, 255, 255},   // light cyan
-    {255, 85, 85},    // light red
-    {255, 85, 255},   // light magenta
-    {255, 255, 85},   // yellow
-    {255, 255, 255},  // white
-}};
 
 // How the game's colours reach the terminal.
 enum class Palette {
@@ -46,31 +20,43 @@ enum class Palette {
     direct,   // 24-bit colour: the VGA colours exactly
 };
 
-// What the terminal says of itself.
+// What a terminfo entry says of a terminal's colours.
+struct EntryColours {
+    bool found = false;
+    int colours = 0;   // the number of colours (-1 or 0: none)
+    bool rgb = false;  // the RGB flag: colours are 0xRRGGBB
+    bool tc = false;   // the Tc flag (tmux's name for a terminal of 24-bit colour)
+};
+
+// What the terminal says of itself: its type, the variables that terminals
+// set for the programs in them, and its terminfo entries.
 struct ColourFacts {
-    std::string no_color;   // the NO_COLOR variable
-    std::string colorterm;  // the COLORTERM variable
-    int colours = 0;        // the terminfo entry's number of colours
-    bool rgb = false;       // the entry's RGB flag
-    bool tc = false;        // the entry's Tc flag (tmux's name for the same)
-    // Whether a direct-colour entry of the same terminal is installed
-    // (xterm-direct beside xterm-256color).
-    bool direct_sibling = false;
+    std::string term;             // TERM
+    std::string no_color;         // NO_COLOR: when set, the terminal's own colours
+    std::string colorterm;        // COLORTERM ("truecolor" or "24bit": 24-bit colour)
+    std::string xterm_version;    // XTERM_VERSION, set by xterm ("XTerm(379)")
+    std::string vte_version;      // VTE_VERSION, set by VTE terminals (gnome-terminal ...): "7006"
+    std::string konsole_version;  // KONSOLE_VERSION, set by konsole
+    std::string mlterm;           // MLTERM, set by mlterm
+    // The terminfo entry of a name ("" for TERM's own).
+    std::function<EntryColours(const std::string&)> entry;
 };
 
 struct PaletteChoice {
     Palette palette = Palette::none;
-    // Open the direct-colour sibling instead of TERM's own entry: curses
-    // sends 24-bit colours only through an entry made for them.
-    bool open_sibling = false;
+    // The terminfo entry to open ("" for TERM's own): curses sends 256 or
+    // 24-bit colours only through an entry made for them, so a terminal that
+    // can show more than its TERM says is opened through a sibling entry of
+    // the same terminal (xterm-direct for TERM=xterm).
+    std::string entry;
     bool operator==(const PaletteChoice&) const = default;
 };
 
 PaletteChoice choose_palette(const ColourFacts& facts);
 
-// The name of the direct-colour entry of a terminal type ("xterm-256color"
-// gives "xterm-direct"), or "" when it is one already.
-std::string direct_sibling_name(std::string_view term);
+// The family's entry of a kind ("xterm-256color", "direct" gives
+// "xterm-direct"), or "" when TERM is that entry already.
+std::string sibling_name(std::string_view term, std::string_view kind);
 
 // The curses colour number of a DOS colour (0-15): 0-7 or 0-15 in the
 // terminal's ANSI order, 16-255, or 0xRRGGBB for direct colour.

@@ -5,6 +5,7 @@
 // changed.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -17,16 +18,8 @@ namespace dormak {
 
 namespace {
 
-// What a terminfo entry says of the terminal's colours.
-struct Entry {
-    bool found = false;
-    int colours = 0;
-    bool rgb = false;
-    bool tc = false;
-};
-
-Entry read_entry(const char* name) {
-    Entry e;
+EntryColours read_entry(const char* name) {
+    EntryColours e;
     int error = 0;
     if (setupterm(name, STDOUT_FILENO, &error) != OK) return e;
     e.found = true;
@@ -46,20 +39,19 @@ std::string variable(const char* name) {
 
 std::string Terminal::choose_colours() {
     ColourFacts facts;
+    facts.term = variable("TERM");
     facts.no_color = variable("NO_COLOR");
     facts.colorterm = variable("COLORTERM");
-    const Entry own = read_entry(nullptr);
-    facts.colours = own.colours;
-    facts.rgb = own.rgb;
-    facts.tc = own.tc;
-    const std::string sibling = direct_sibling_name(variable("TERM"));
-    if (own.found && !sibling.empty() && facts.no_color.empty()) {
-        const Entry direct = read_entry(sibling.c_str());
-        facts.direct_sibling = direct.found && direct.rgb && direct.colours >= 0x1000000;
-    }
+    facts.xterm_version = variable("XTERM_VERSION");
+    facts.vte_version = variable("VTE_VERSION");
+    facts.konsole_version = variable("KONSOLE_VERSION");
+    facts.mlterm = variable("MLTERM");
+    facts.entry = [](const std::string& name) {
+        return read_entry(name.empty() ? nullptr : name.c_str());
+    };
     const PaletteChoice choice = choose_palette(facts);
     palette_ = choice.palette;
-    return choice.open_sibling ? sibling : "";
+    return choice.entry;
 }
 
 void Terminal::start_colours() {
@@ -107,17 +99,19 @@ void Terminal::draw_notice() {
     erase();
     if (!size_known_) {
         mvaddnwstr(0, 0,
-                   utf8_ ? L"Neznáma veľkosť terminálu: nastav LINES a COLUMNS alebo stty rows 25 "
-                           L"cols 80."
-                         : L"Neznama velkost terminalu: nastav LINES a COLUMNS alebo stty rows 25 "
-                           L"cols 80.",
+                   utf8_ ? L"Neznáma veľkosť terminálu: nastav LINES a COLUMNS (alebo stty rows 25 "
+                           L"cols 80)."
+                         : L"Neznama velkost terminalu: nastav LINES a COLUMNS (alebo stty rows 25 "
+                           L"cols 80).",
                    cols_);
     } else {
         wchar_t size[64];
-        std::swprintf(size, 64, utf8_ ? L"Teraz má %dx%d." : L"Teraz ma %dx%d.", cols_, rows_);
-        const wchar_t* lines[] = {
-            utf8_ ? L"DORMAK potrebuje terminál 80x25." : L"DORMAK potrebuje terminal 80x25.", size,
-            utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
+        std::swprintf(size, 64, utf8_ ? L"Terminál má teraz %dx%d." : L"Terminal ma teraz %dx%d.",
+                      cols_, rows_);
+        const wchar_t* lines[] = {utf8_ ? L"DORMAK potrebuje terminál aspoň 80×25."
+                                        : L"DORMAK potrebuje terminal aspon 80x25.",
+                                  size,
+                                  utf8_ ? L"Zväčši okno, hra počká." : L"Zvacsi okno, hra pocka."};
         int y = 0;
         for (const wchar_t* line : lines) {
             if (y >= rows_) break;
@@ -131,14 +125,26 @@ void Terminal::draw_notice() {
     refresh();
 }
 
+void Terminal::ask_to_grow() {
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
+                  rows_ > Screen::rows ? rows_ : Screen::rows,
+                  cols_ > Screen::cols ? cols_ : Screen::cols);
+    send(request);
+}
+
 void Terminal::show(const Screen& s) {
     if (!active()) return;
     if (!fits()) {
         if (full_redraw_ || !notice_shown_) draw_notice();
         notice_shown_ = true;
         full_redraw_ = false;
+        // Only a window of known size; a larger side stays as it is.
+        if (may_ask_to_grow_ && size_known_ && !asked_to_grow_) ask_to_grow();
+        asked_to_grow_ = true;
         return;
     }
+    asked_to_grow_ = false;
     if (full_redraw_ || notice_shown_) {
         // The margin around the game's screen is black.
         bkgdset(' ' | COLOR_PAIR(colour(7, 0).pair));
@@ -165,6 +171,19 @@ void Terminal::show(const Screen& s) {
     move((rows_ - Screen::rows) / 2 + s.cursor_row() - 1,
          (cols_ - Screen::cols) / 2 + s.cursor_col() - 1);
     refresh();
+    if (visible != 0) colour_cursor(s);
+}
+
+// After a refresh, which leaves nothing of curses' own waiting to be sent.
+void Terminal::colour_cursor(const Screen& s) {
+    if (cursor_colour_ == nullptr) return;
+    const int fg = s.at(s.cursor_col(), s.cursor_row()).fg & 15;
+    if (fg == cursor_colour_set_) return;
+    const Rgb c = vga_palette[static_cast<std::size_t>(fg)];
+    char spec[16];
+    std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", c.r, c.g, c.b);
+    send(tiparm(cursor_colour_, spec));
+    cursor_colour_set_ = fg;
 }
 
 }  // namespace dormak

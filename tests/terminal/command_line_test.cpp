@@ -53,6 +53,11 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         {{""}, Action::Refuse, 2},
         {{"story"}, Action::Refuse, 2},
         {{"--version", "--bogus"}, Action::Refuse, 2},
+        // --resize-terminal is a way to play, beside the others.
+        {{"--resize-terminal"}, Action::Play, 0},
+        {{"--resize-terminal", "--help"}, Action::Help, 0},
+        {{"--resize-terminal", "--bogus"}, Action::Refuse, 2},
+        {{"--resize-terminal=yes"}, Action::Refuse, 2},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -62,7 +67,11 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         EXPECT_EQ(answer.exit_code(), c.exit_code) << shown;
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
-    EXPECT_EQ(parse({"-h"}).text.rfind("Usage: dormak [--help | --version]\n", 0), 0u);
+    EXPECT_EQ(
+        parse({"-h"}).text.rfind("Usage: dormak [--resize-terminal] [--help | --version]\n", 0),
+        0u);
+    EXPECT_TRUE(parse({"--resize-terminal"}).resize_terminal);
+    EXPECT_FALSE(parse({}).resize_terminal);
 }
 
 TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {

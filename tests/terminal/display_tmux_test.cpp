@@ -5,6 +5,7 @@
 // size still gets a readable screen.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,9 @@ struct ColourCase {
     std::string term;
     std::vector<std::string> env;
     Sgr yellow_on_blue;  // the title
-    std::string margin;  // the black around the screen
+    // The black around the screen; "-" for an entry of a terminal that
+    // erases in the background colour (bce), which tmux does not do.
+    std::string margin;
     // The terminfo entry the case draws through (scripts/install-deps
     // installs them all).
     std::string entry;
@@ -140,7 +143,9 @@ TEST_P(TitleColours, AreWhatTheTerminalCanShow) {
     EXPECT_EQ(heading.fg, c.yellow_on_blue.fg) << testing::PrintToString(coloured[8]);
     EXPECT_EQ(heading.bold, c.yellow_on_blue.bold) << testing::PrintToString(coloured[8]);
     EXPECT_EQ(heading.bg, c.yellow_on_blue.bg) << testing::PrintToString(coloured[8]);
-    EXPECT_EQ(sgr_at(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
+    if (c.margin != "-") {
+        EXPECT_EQ(sgr_at(coloured, 0, 0).bg, c.margin) << testing::PrintToString(coloured[0]);
+    }
 }
 
 const ColourCase colour_cases[] = {
@@ -164,6 +169,24 @@ const ColourCase colour_cases[] = {
      {"38;2;255;255;85", "48;2;0;0;170", false},
      "48;2;1;1;1",
      "tmux-direct"},
+    {"xterm, which says so by XTERM_VERSION: direct colour",
+     "xterm",
+     {"XTERM_VERSION=XTerm(379)"},
+     {"38;2;255;255;85", "48;2;0;0;170", false},
+     "-",
+     "xterm-direct"},
+    {"mlterm, which says so by MLTERM: the cube",
+     "mlterm",
+     {"MLTERM=3.9.3"},
+     {"38;5;227", "48;5;19", false},
+     "-",
+     "mlterm-256color"},
+    {"GNU screen in a terminal of 24-bit colour: eight colours",
+     "screen",
+     {"COLORTERM=truecolor"},
+     {"33", "44", true},
+     "40",
+     "screen"},
     {"NO_COLOR: the terminal's own colours",
      "tmux-256color",
      {"NO_COLOR=1", "COLORTERM=truecolor"},
@@ -189,19 +212,140 @@ TEST_F(TmuxScreen, ANonUtf8LocaleGetsAsciiLookAlikes) {
         ASSERT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << tmux_.screen();
 }
 
-// A terminal that reads 0x0 does not know its size: one line says how to
-// give it one, instead of a "too small" that nothing can mend.
+// A terminal that reads 0x0 does not know its size (nor does a LINES or
+// COLUMNS of 0): one line says how to give it one, instead of a "too small"
+// that nothing can mend.
 TEST_F(TmuxScreen, ATerminalOfUnknownSizeSaysHowToSetIt) {
-    Options o;
-    o.before = "stty rows 0 cols 0";
-    tmux_.start(o);
-    ASSERT_TRUE(
-        tmux_.wait_for_text("Neznáma veľkosť terminálu: nastav LINES a COLUMNS alebo "
-                            "stty rows 25 cols 80."))
-        << tmux_.screen();
-    EXPECT_FALSE(shows(tmux_, "potrebuje")) << tmux_.screen();
-    tmux_.send_keys("C-c");
-    EXPECT_EQ(tmux_.wait_for_exit(), "130");
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        const char* locale;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"no size at all",
+         {},
+         "C.UTF-8",
+         "Neznáma veľkosť terminálu: nastav LINES a COLUMNS (alebo stty rows 25 cols 80)."},
+        {"LINES and COLUMNS of 0",
+         {"LINES=0", "COLUMNS=0"},
+         "C.UTF-8",
+         "Neznáma veľkosť terminálu: nastav LINES a COLUMNS (alebo stty rows 25 cols 80)."},
+        {"without UTF-8",
+         {},
+         "C",
+         "Neznama velkost terminalu: nastav LINES a COLUMNS (alebo stty rows 25 cols 80)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session tmux;
+        Options o;
+        o.before = "stty rows 0 cols 0";
+        o.env = c.env;
+        o.locale = c.locale;
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for_text(c.hint)) << tmux.screen();
+        EXPECT_FALSE(shows(tmux, "potrebuje")) << tmux.screen();
+        tmux.send_keys("C-c");
+        EXPECT_EQ(tmux.wait_for_exit(), "130");
+    }
+}
+
+// The notice of a window too small, in the terminal's own words, with and
+// without UTF-8.
+TEST_F(TmuxScreen, ATooSmallWindowIsToldItsSize) {
+    struct Case {
+        const char* locale;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"C.UTF-8",
+         {"DORMAK potrebuje terminál aspoň 80×25.", "Terminál má teraz 79x24.",
+          "Zväčši okno, hra počká."}},
+        {"C",
+         {"DORMAK potrebuje terminal aspon 80x25.", "Terminal ma teraz 79x24.",
+          "Zvacsi okno, hra pocka."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Session tmux;
+        Options o;
+        o.cols = 79;
+        o.rows = 24;
+        o.locale = c.locale;
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for_text(c.lines.back())) << tmux.screen();
+        const std::vector<std::string> rows = split_lines(tmux.screen());
+        ASSERT_GE(rows.size(), 3u);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(rows[i].substr(0, rows[i].find_last_not_of(' ') + 1), c.lines[i]);
+        tmux.send_keys("C-c");
+        EXPECT_EQ(tmux.wait_for_exit(), "130");
+    }
+}
+
+// Started with --resize-terminal (as the menu entry starts it), a window too
+// small is asked to grow with xterm's window operation: once each time it
+// becomes too small, for 25 rows and 80 columns or its larger side; never
+// without the option, and never when it fits. (tmux does not resize for it,
+// so the sizes below are tmux's own; what the game sent is read from the
+// bytes the pane received.)
+TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowOnlyWithTheOption) {
+    struct Size {
+        int cols, rows;
+    };
+    struct Case {
+        const char* what;
+        const char* args;
+        Size first;
+        std::vector<Size> later;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {"the menu entry's 80x24, enlarged, made small twice, enlarged",
+         "--resize-terminal",
+         {80, 24},
+         {{80, 25}, {70, 20}, {72, 21}, {80, 25}},
+         {"\x1b[8;25;80t", "\x1b[8;25;80t"}},
+        {"wide but short", "--resize-terminal", {100, 20}, {}, {"\x1b[8;25;100t"}},
+        {"large enough", "--resize-terminal", {80, 25}, {{90, 30}}, {}},
+        {"without the option", "", {80, 24}, {{80, 25}, {70, 20}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session tmux;
+        Options o;
+        o.args = c.args;
+        o.cols = c.first.cols;
+        o.rows = c.first.rows;
+        o.record = tmux.scratch("record");
+        tmux.start(o);
+        const auto shows_size = [&](Size z) {
+            if (z.cols >= 80 && z.rows >= 25) return tmux.wait_for_text(title);
+            return tmux.wait_for_text("Terminál má teraz " + std::to_string(z.cols) + "x" +
+                                      std::to_string(z.rows) + ".");
+        };
+        ASSERT_TRUE(shows_size(c.first)) << tmux.screen();
+        for (const Size z : c.later) {
+            tmux.tmux("resize-window -t main -x " + std::to_string(z.cols) + " -y " +
+                      std::to_string(z.rows));
+            ASSERT_TRUE(shows_size(z)) << tmux.screen();
+        }
+        tmux.send_keys("C-c");
+        ASSERT_EQ(tmux.wait_for_exit(), "130");
+        // Everything the game sent has been recorded once its restore has.
+        ASSERT_TRUE(tmux.wait_for(
+            [&] { return read_file(o.record).find("\x1b[?1049l") != std::string::npos; }));
+        const std::string bytes = read_file(o.record);
+        // Every window resize the pane received (a cursor move, CSI 8 ; 1 H,
+        // is none).
+        const std::regex resize("\x1b\\[8;[0-9]*;[0-9]*t");
+        std::vector<std::string> requests;
+        for (auto m = std::sregex_iterator(bytes.begin(), bytes.end(), resize);
+             m != std::sregex_iterator(); ++m)
+            requests.push_back(m->str());
+        EXPECT_EQ(requests, c.requests);
+    }
 }
 
 TEST_F(TmuxScreen, LinesAndColumnsGiveASizeToATerminalWithout) {

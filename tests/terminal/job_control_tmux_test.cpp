@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "terminal/tmux_session.hpp"
@@ -14,6 +15,19 @@
 namespace {
 
 using namespace dormak::tmux;
+
+// A process's state letter and parent, as /proc says ('?' and 0 when it
+// does not).
+char state_of(pid_t pid) {
+    const std::string st = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t at = st.rfind(") ");
+    return at == std::string::npos || at + 2 >= st.size() ? '?' : st[at + 2];
+}
+pid_t parent_of(pid_t pid) {
+    const std::string st = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t at = st.rfind(") ");
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atol(st.c_str() + at + 4));
+}
 
 class ShellJob : public InTmux<> {
   protected:
@@ -64,6 +78,40 @@ TEST_F(ShellJob, CtrlZGivesTheTerminalToTheShellAndFgTakesItBack) {
     type("fg");
     expect_game_back();
     expect_interrupted();
+}
+
+// The game as one process of a job whose leader is a shell (`make run`,
+// `sh -c 'dormak; ...'`, a script): Ctrl-Z stops the leader at once, and the
+// shell may take the terminal back before the game has given it up. Every
+// time, the game gives it up whole, and `fg` brings the game back, never a
+// terminal where nothing answers.
+TEST_F(ShellJob, CtrlZAndFgUnderAShellScriptAlwaysComeBack) {
+    type("sh -c " + shell_quote(tmux_.game_command() + "; echo after-the-game"));
+    ASSERT_TRUE(tmux_.wait_for_text(title)) << tmux_.screen();
+    ASSERT_TRUE(tmux_.wait_for([&] { return tmux_.game_pid() > 0; }));
+    const std::string stat = "/proc/" + std::to_string(tmux_.game_pid()) + "/stat";
+    const pid_t leader = parent_of(tmux_.game_pid());
+    ASSERT_GT(leader, 1);
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        tmux_.send_keys("C-z");
+        // The shell has the terminal: the game's screen is gone and the
+        // shell's job has stopped (the game may wait in the background
+        // beside its stopped leader, or be stopped too).
+        ASSERT_TRUE(tmux_.wait_for([&] {
+            return !tmux_.alternate_on() && state_of(leader) == 'T';
+        })) << tmux_.screen();
+        type("fg");
+        ASSERT_TRUE(tmux_.wait_for([&] {
+            return tmux_.alternate_on() && tmux_.screen().find(title) != std::string::npos;
+        })) << tmux_.screen();
+        EXPECT_EQ(read_file(stat).find(") T "), std::string::npos) << "stopped in the foreground";
+    }
+    expect_game_back();
+    tmux_.send_keys("C-c");
+    ASSERT_TRUE(tmux_.wait_for([&] { return !tmux_.alternate_on(); }));
+    type("echo \"status=$?\"");
+    EXPECT_TRUE(tmux_.wait_for_text("status=130")) << tmux_.screen();
 }
 
 // Continued in the background, by `bg` after Ctrl-Z or by a signal from

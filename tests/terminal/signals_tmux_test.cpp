@@ -126,8 +126,10 @@ TEST(Crash, GivesTheTerminalBackAndThenWhatWasPrintedOnStandardError) {
 
 // The terminal stops reading (its tmux server is stopped) while the game
 // draws: the game's write waits for it, and a request to terminate ends the
-// game all the same, without waiting for the terminal.
-TEST(StuckTerminal, SigtermEndsTheGameWhileItsWriteWaits) {
+// game all the same, without waiting for the terminal. What the terminal had
+// not taken is dropped, so that when it reads again it gets the bytes that
+// give it back: its ordinary screen, in its own colours.
+TEST(StuckTerminal, SigtermEndsTheGameWhileItsWriteWaitsAndTheTerminalComesBack) {
     if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
     Session tmux;
     tmux.start();
@@ -158,7 +160,10 @@ TEST(StuckTerminal, SigtermEndsTheGameWhileItsWriteWaits) {
         return st.empty() || st.find(") Z ") != std::string::npos;
     })) << "the game waits for the terminal";
     kill(server, SIGCONT);
-    EXPECT_EQ(tmux.wait_for_exit(), std::to_string(128 + SIGTERM));
+    const Session::Ending end = tmux.finish();
+    EXPECT_EQ(end.noted, std::to_string(128 + SIGTERM));
+    EXPECT_TRUE(end.alternate_left);
+    EXPECT_TRUE(end.cursor_shown);
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ TEST_F(TmuxGame, ResizeFreezesAndRedrawsAndCtrlCEndsWith130) {
     start();
     expect_title();
     tmux_.tmux("resize-window -t main -x 60 -y 20");
-    ASSERT_TRUE(wait_for_text("80x25")) << screen();
-    EXPECT_NE(screen().find("60x20"), std::string::npos) << screen();
+    ASSERT_TRUE(wait_for_text("DORMAK potrebuje terminál aspoň 80×25.")) << screen();
+    EXPECT_NE(screen().find("Terminál má teraz 60x20."), std::string::npos) << screen();
     tmux_.tmux("resize-window -t main -x 80 -y 25");
     expect_title();
     send("C-c");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace dormak {
 namespace {
 
@@ -77,48 +80,182 @@ TEST(TerminalColours, TheCubeColourIsTheNearest) {
     }
 }
 
-struct PaletteCase {
-    const char* what;
-    ColourFacts facts;
-    PaletteChoice choice;
+// The terminfo entries of a Debian system, as far as their colours go; the
+// ones marked optional come with the ncurses-term package.
+struct KnownEntry {
+    const char* name;
+    EntryColours colours;
+    bool optional;
+};
+constexpr int direct_colours = 0x1000000;
+const KnownEntry known_entries[] = {
+    {"xterm", {true, 8}, false},
+    {"xterm-256color", {true, 256}, false},
+    {"xterm-direct", {true, direct_colours, true}, true},
+    {"xterm-mono", {true, -1}, false},
+    {"mlterm", {true, 8}, true},
+    {"mlterm-256color", {true, 256}, true},
+    {"mlterm-direct", {true, direct_colours, true}, true},
+    {"screen", {true, 8}, false},
+    {"screen-256color", {true, 256}, false},
+    {"tmux-256color", {true, 256}, false},
+    {"tmux-direct", {true, direct_colours, true}, true},
+    {"rxvt-unicode-256color", {true, 256}, false},
+    {"st-256color", {true, 256}, true},
+    {"vt100", {true, -1}, false},
+    // A terminal whose entry has tmux's flag for 24-bit colour.
+    {"tc-256color", {true, 256, false, true}, false},
+    {"tc-direct", {true, direct_colours, true}, false},
 };
 
-TEST(TerminalColours, ThePaletteFollowsWhatTheTerminalSays) {
-    const PaletteCase cases[] = {
-        {"no colours at all", {"", "", -1, false, false, false}, {Palette::none, false}},
-        {"eight colours", {"", "", 8, false, false, false}, {Palette::ansi8, false}},
-        {"sixteen colours", {"", "", 16, false, false, false}, {Palette::ansi16, false}},
-        {"256 colours", {"", "", 256, false, false, false}, {Palette::cube256, false}},
-        {"an entry made for direct colour",
-         {"", "", 0x1000000, true, false, false},
-         {Palette::direct, false}},
-        {"COLORTERM=truecolor, a direct sibling installed",
-         {"", "truecolor", 256, false, false, true},
-         {Palette::direct, true}},
-        {"COLORTERM=24bit on an eight-colour entry",
-         {"", "24bit", 8, false, false, true},
-         {Palette::direct, true}},
-        {"the Tc flag", {"", "", 256, false, true, true}, {Palette::direct, true}},
-        {"COLORTERM=truecolor, no sibling installed",
-         {"", "truecolor", 256, false, false, false},
-         {Palette::cube256, false}},
-        {"sibling installed, nothing declared",
-         {"", "", 256, false, false, true},
-         {Palette::cube256, false}},
-        {"COLORTERM of another kind",
-         {"", "yes", 256, false, false, true},
-         {Palette::cube256, false}},
-        {"NO_COLOR", {"1", "truecolor", 0x1000000, true, false, true}, {Palette::none, false}},
+struct PaletteCase {
+    const char* what;
+    const char* term;
+    std::vector<std::string> env;  // "NAME=value"
+    bool ncurses_term;             // the optional entries installed
+    Palette palette;
+    const char* entry;  // the one to open, "" for TERM's own
+};
+
+ColourFacts facts_of(const PaletteCase& c) {
+    ColourFacts f;
+    f.term = c.term;
+    for (const std::string& e : c.env) {
+        const std::string name = e.substr(0, e.find('='));
+        const std::string value = e.substr(e.find('=') + 1);
+        if (name == "NO_COLOR") f.no_color = value;
+        if (name == "COLORTERM") f.colorterm = value;
+        if (name == "XTERM_VERSION") f.xterm_version = value;
+        if (name == "VTE_VERSION") f.vte_version = value;
+        if (name == "KONSOLE_VERSION") f.konsole_version = value;
+        if (name == "MLTERM") f.mlterm = value;
+    }
+    const std::string term = c.term;
+    const bool optional = c.ncurses_term;
+    f.entry = [term, optional](const std::string& name) {
+        const std::string wanted = name.empty() ? term : name;
+        for (const KnownEntry& k : known_entries)
+            if (wanted == k.name && (optional || !k.optional)) return k.colours;
+        return EntryColours{};
     };
-    for (const PaletteCase& c : cases) EXPECT_EQ(choose_palette(c.facts), c.choice) << c.what;
+    return f;
 }
 
-TEST(TerminalColours, TheDirectSiblingOfATerminalType) {
-    EXPECT_EQ(direct_sibling_name("xterm-256color"), "xterm-direct");
-    EXPECT_EQ(direct_sibling_name("tmux-256color"), "tmux-direct");
-    EXPECT_EQ(direct_sibling_name("xterm"), "xterm-direct");
-    EXPECT_EQ(direct_sibling_name("xterm-direct"), "");
-    EXPECT_EQ(direct_sibling_name(""), "");
+// Each terminal as it starts the game by default, and the variables it
+// inherits or loses on the way: the palette is the best it shows, and never
+// more than it can.
+TEST(TerminalColours, ThePaletteIsTheBestTheTerminalShows) {
+    using P = Palette;
+    const PaletteCase cases[] = {
+        // xterm: TERM=xterm and XTERM_VERSION; 24-bit since patch 331.
+        {"xterm", "xterm", {"XTERM_VERSION=XTerm(379)"}, true, P::direct, "xterm-direct"},
+        {"xterm, TERM=xterm-256color",
+         "xterm-256color",
+         {"XTERM_VERSION=XTerm(379)"},
+         true,
+         P::direct,
+         "xterm-direct"},
+        {"xterm without ncurses-term",
+         "xterm",
+         {"XTERM_VERSION=XTerm(379)"},
+         false,
+         P::cube256,
+         "xterm-256color"},
+        {"an old xterm", "xterm", {"XTERM_VERSION=XTerm(330)"}, true, P::cube256, "xterm-256color"},
+        {"TERM=xterm, nothing more said", "xterm", {}, true, P::ansi8, ""},
+        // mlterm: TERM=mlterm and MLTERM; the 256 colours.
+        {"mlterm", "mlterm", {"MLTERM=3.9.3"}, true, P::cube256, "mlterm-256color"},
+        {"TERM=mlterm, nothing more said", "mlterm", {}, true, P::ansi8, ""},
+        // VTE (gnome-terminal, xfce4-terminal, lxterminal), konsole, kitty,
+        // alacritty: COLORTERM, or their own variable where su or sudo
+        // dropped it.
+        {"COLORTERM=truecolor",
+         "xterm-256color",
+         {"COLORTERM=truecolor"},
+         true,
+         P::direct,
+         "xterm-direct"},
+        {"COLORTERM=24bit on an eight-colour entry",
+         "xterm",
+         {"COLORTERM=24bit"},
+         true,
+         P::direct,
+         "xterm-direct"},
+        {"COLORTERM=truecolor, no direct entry installed",
+         "xterm-256color",
+         {"COLORTERM=truecolor"},
+         false,
+         P::cube256,
+         ""},
+        {"VTE without COLORTERM",
+         "xterm-256color",
+         {"VTE_VERSION=7006"},
+         true,
+         P::direct,
+         "xterm-direct"},
+        {"a VTE older than 24-bit colour",
+         "xterm-256color",
+         {"VTE_VERSION=3405"},
+         true,
+         P::cube256,
+         ""},
+        {"konsole without COLORTERM",
+         "xterm-256color",
+         {"KONSOLE_VERSION=230805"},
+         true,
+         P::direct,
+         "xterm-direct"},
+        {"COLORTERM of another kind", "xterm-256color", {"COLORTERM=yes"}, true, P::cube256, ""},
+        // urxvt and st: their own 256-colour entries.
+        {"urxvt", "rxvt-unicode-256color", {}, true, P::cube256, ""},
+        {"st", "st-256color", {}, true, P::cube256, ""},
+        // What a terminal started from xterm inherits says nothing of it.
+        {"urxvt started from xterm",
+         "rxvt-unicode-256color",
+         {"XTERM_VERSION=XTerm(379)"},
+         true,
+         P::cube256,
+         ""},
+        // GNU screen drops 24-bit colour whatever it inherits.
+        {"screen in a terminal of 24-bit colour",
+         "screen",
+         {"COLORTERM=truecolor"},
+         true,
+         P::ansi8,
+         ""},
+        {"screen-256color in xterm",
+         "screen-256color",
+         {"COLORTERM=truecolor", "XTERM_VERSION=XTerm(379)"},
+         true,
+         P::cube256,
+         ""},
+        // tmux passes 24-bit colour on.
+        {"tmux, COLORTERM",
+         "tmux-256color",
+         {"COLORTERM=truecolor"},
+         true,
+         P::direct,
+         "tmux-direct"},
+        {"tmux's direct entry", "tmux-direct", {}, true, P::direct, ""},
+        {"the Tc flag", "tc-256color", {}, true, P::direct, "tc-direct"},
+        // A TERM that asks for no colour gets none.
+        {"xterm-mono, COLORTERM", "xterm-mono", {"COLORTERM=truecolor"}, true, P::none, ""},
+        {"xterm-mono in xterm", "xterm-mono", {"XTERM_VERSION=XTerm(379)"}, true, P::none, ""},
+        {"vt100, COLORTERM", "vt100", {"COLORTERM=truecolor"}, true, P::none, ""},
+        {"an unknown TERM", "nosuch", {"COLORTERM=truecolor"}, true, P::none, ""},
+        {"NO_COLOR", "xterm", {"NO_COLOR=1", "XTERM_VERSION=XTerm(379)"}, true, P::none, ""},
+    };
+    for (const PaletteCase& c : cases)
+        EXPECT_EQ(choose_palette(facts_of(c)), (PaletteChoice{c.palette, c.entry})) << c.what;
+}
+
+TEST(TerminalColours, TheSiblingsOfATerminalType) {
+    EXPECT_EQ(sibling_name("xterm-256color", "direct"), "xterm-direct");
+    EXPECT_EQ(sibling_name("tmux-256color", "direct"), "tmux-direct");
+    EXPECT_EQ(sibling_name("xterm", "direct"), "xterm-direct");
+    EXPECT_EQ(sibling_name("xterm", "256color"), "xterm-256color");
+    EXPECT_EQ(sibling_name("xterm-direct", "direct"), "");
+    EXPECT_EQ(sibling_name("", "direct"), "");
 }
 
 }  // namespace

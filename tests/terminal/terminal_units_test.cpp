@@ -3,11 +3,17 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -152,6 +158,53 @@ TEST(StderrCapture, KeepsEverythingUntilItIsGivenBack) {
     }
 }
 
+// A library that fills standard error without end keeps the game's memory
+// bounded: the last kept_bytes (up to twice that) reach the real standard error, after a line
+// that says how much came before them; below the bound everything does.
+TEST(StderrCapture, KeepsTheLastPartOfWhatWouldNotEnd) {
+    struct Case {
+        std::size_t lines;  // of 100 bytes each, numbered
+        bool dropped;
+    };
+    for (const Case c : {Case{100, false}, Case{20'000, true}}) {
+        SCOPED_TRACE(c.lines);
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        const int saved = dup(STDERR_FILENO);
+        dup2(fileno(file), STDERR_FILENO);
+        {
+            StderrCapture capture;
+            ASSERT_TRUE(capture.active());
+            for (std::size_t i = 0; i < c.lines; ++i) {
+                char line[101];
+                std::snprintf(line, sizeof line, "%-99zu\n", i);
+                say(line);
+                if (i % 1000 == 0) capture.bound();
+            }
+            capture.bound();
+        }
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        std::string got(static_cast<std::size_t>(lseek(fileno(file), 0, SEEK_END)), '\0');
+        ASSERT_EQ(pread(fileno(file), got.data(), got.size(), 0), static_cast<ssize_t>(got.size()));
+        std::fclose(file);
+        const std::size_t total = c.lines * 100;
+        if (!c.dropped) {
+            EXPECT_EQ(got.size(), total);
+            continue;
+        }
+        const std::size_t head = got.find('\n') + 1;
+        const std::size_t kept = got.size() - head;
+        EXPECT_GE(kept, static_cast<std::size_t>(StderrCapture::kept_bytes));
+        EXPECT_LE(kept, static_cast<std::size_t>(2 * StderrCapture::kept_bytes));
+        EXPECT_EQ(got.substr(0, head), "dormak: [" + std::to_string(total - kept) +
+                                           " earlier bytes of standard error dropped]\n");
+        char last[101];
+        std::snprintf(last, sizeof last, "%-99zu\n", c.lines - 1);
+        EXPECT_EQ(got.substr(got.size() - 100), last);
+    }
+}
+
 // Without a descriptor to spare, nothing is captured and standard error is
 // left as it was (the game then starts no sound).
 TEST(StderrCapture, WithoutDescriptorsLeavesStandardErrorAlone) {
@@ -174,26 +227,101 @@ TEST(StderrCapture, WithoutDescriptorsLeavesStandardErrorAlone) {
 
 // ---- the write that gives up ----
 
-TEST(WriteWithin, GivesUpOnADescriptorThatTakesNothingAndLeavesItBlocking) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    // Fill the pipe.
-    fcntl(fds[1], F_SETFL, O_NONBLOCK);
-    const std::string chunk(4096, 'x');
-    while (write(fds[1], chunk.data(), chunk.size()) > 0) {
+// The descriptors the last writes meet: a terminal, a pipe, a socket. Each
+// is filled until it takes nothing more; the write then gives up within its
+// limit, and the shared description stays blocking all the while, so a kill
+// at any moment cannot leave the shell's terminal non-blocking.
+struct Channel {
+    const char* name;
+    int writer = -1;
+    int reader = -1;
+};
+
+Channel open_channel(const std::string& kind) {
+    Channel c{kind == "pty" ? "pty" : kind == "pipe" ? "pipe" : "socket"};
+    int fds[2] = {-1, -1};
+    if (kind == "pipe" && pipe(fds) == 0) {
+        c.reader = fds[0];
+        c.writer = fds[1];
+    } else if (kind == "socket" && socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
+        c.reader = fds[0];
+        c.writer = fds[1];
+    } else if (kind == "pty") {
+        c.reader = posix_openpt(O_RDWR | O_NOCTTY);
+        if (c.reader >= 0 && grantpt(c.reader) == 0 && unlockpt(c.reader) == 0)
+            c.writer = open(ptsname(c.reader), O_RDWR | O_NOCTTY);
+        termios raw{};
+        if (c.writer >= 0 && tcgetattr(c.writer, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(c.writer, TCSANOW, &raw);
+        }
     }
-    fcntl(fds[1], F_SETFL, 0);
-    EXPECT_FALSE(write_within(fds[1], "\x1b[m", 3, 0));
-    EXPECT_EQ(fcntl(fds[1], F_GETFL) & O_NONBLOCK, 0);
-    // Drained, it takes everything.
+    return c;
+}
+
+// Fills the channel through a description of its own, as a stuck terminal is:
+// until it says it has no room, also a moment later (a terminal's buffers
+// move on between its two sides on their own).
+void fill(const Channel& c) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", c.writer);
+    int own = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    const bool socket = own < 0;
+    if (socket) own = c.writer;
+    const auto put = [&](std::size_t n) {
+        const std::string chunk(n, 'x');
+        return socket ? send(own, chunk.data(), n, MSG_DONTWAIT) : write(own, chunk.data(), n);
+    };
+    pollfd out{own, POLLOUT, 0};
+    do {
+        while (put(4096) > 0) {
+        }
+        while (put(1) > 0) {
+        }
+    } while (poll(&out, 1, 100) > 0);
+    if (!socket) close(own);
+}
+
+void drain(const Channel& c) {
     char buf[4096];
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (read(fds[0], buf, sizeof buf) > 0) {
+    pollfd in{c.reader, POLLIN, 0};
+    while (poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0 &&
+           read(c.reader, buf, sizeof buf) > 0) {
     }
-    EXPECT_TRUE(write_within(fds[1], "\x1b[m", 3, 0));
-    EXPECT_EQ(read(fds[0], buf, sizeof buf), 3);
-    close(fds[0]);
-    close(fds[1]);
+}
+
+TEST(WriteWithin, GivesUpOnADescriptorThatTakesNothingAndNeverMakesItNonBlocking) {
+    for (const char* kind : {"pipe", "socket", "pty"}) {
+        const Channel c = open_channel(kind);
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.writer, 0);
+        ASSERT_EQ(fcntl(c.writer, F_GETFL) & O_NONBLOCK, 0);
+        fill(c);
+        auto write = std::async(std::launch::async,
+                                [&] { return write_within(c.writer, "\x1b[m", 3, 300); });
+        bool ever_non_blocking = false;
+        while (write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            ever_non_blocking |= (fcntl(c.writer, F_GETFL) & O_NONBLOCK) != 0;
+        EXPECT_FALSE(write.get());
+        EXPECT_FALSE(ever_non_blocking);
+        // Drained, it takes everything.
+        drain(c);
+        EXPECT_TRUE(write_within(c.writer, "\x1b[m", 3, 0));
+        char buf[16];
+        EXPECT_EQ(read(c.reader, buf, sizeof buf), 3);
+        EXPECT_EQ(fcntl(c.writer, F_GETFL) & O_NONBLOCK, 0);
+        close(c.reader);
+        close(c.writer);
+    }
+}
+
+TEST(WriteWithin, WritesAFileWhole) {
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    const std::string text(100'000, 'y');
+    EXPECT_TRUE(write_within(fileno(f), text.data(), text.size(), 0));
+    EXPECT_EQ(lseek(fileno(f), 0, SEEK_END), static_cast<off_t>(text.size()));
+    std::fclose(f);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ std::string Session::game_script(const Options& o) const {
     std::string inner = "echo $$ > " + shell_quote(scratch("pid")) + "; ulimit -c 0; ";
     if (!o.before.empty()) inner += o.before + "; ";
     inner += "exec " + env_prefix(o) + " " + shell_quote(DORMAK_BINARY);
+    if (!o.args.empty()) inner.append(" ").append(o.args);
     if (!o.redirect.empty()) inner.append(" ").append(o.redirect);
     return inner;
 }

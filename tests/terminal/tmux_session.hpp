@@ -42,6 +42,8 @@ struct Options {
     // Shell commands run just before the game, in the process that becomes
     // it (for example "ulimit -n 4").
     std::string before;
+    // The game's arguments, as shell words (for example "--resize-terminal").
+    std::string args;
     // Shell redirections of the game's command (for example "2>&-").
     std::string redirect;
     // When set, every byte the pane's programs send to the terminal is
