@@ -1,8 +1,9 @@
 // The speaker on ALSA's `default` device: the sound card itself, or whatever
 // sound server the system routes it to (PipeWire, PulseAudio). One audio
-// thread opens the device, renders a period at a time while there is sound,
-// and stops the device and sleeps on a condition variable while there is
-// none, so that a game waiting for a key costs nothing. ALSA's own error
+// thread opens the device when there is sound, renders a period at a time,
+// and after half a second of silence closes it and sleeps on a condition
+// variable until the next request, so that a game waiting for a key costs
+// nothing. ALSA's own error
 // messages are kept quiet, as a missing sound card is no news to the player;
 // a device that fails in the middle of the game leaves one line on standard
 // error, which the terminal machine keeps off the game's screen.
@@ -130,7 +131,8 @@ struct PcSpeaker::Impl {
 
     void request(SpeakerChange c);
     void run();
-    bool open_device();
+    int open_device();  // 0, or ALSA's error
+    void close_device();
     bool play(std::int64_t woke_ns, SpeakerTimeline& timeline);
     bool start();
     bool write(const std::int16_t* frames, snd_pcm_uframes_t n);
@@ -149,27 +151,38 @@ void PcSpeaker::Impl::request(SpeakerChange c) {
     wake.notify_one();
 }
 
-bool PcSpeaker::Impl::open_device() {
+int PcSpeaker::Impl::open_device() {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(keep_alsa_error); });
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
+    if (err < 0) {
         pcm = nullptr;
-        return false;
+        return err;
     }
     if (!configure(pcm, period, buffer)) {
-        snd_pcm_close(pcm);
-        pcm = nullptr;
-        return false;
+        close_device();
+        return -EINVAL;
     }
     silence.assign(buffer, 0);
-    return true;
+    return 0;
 }
 
+void PcSpeaker::Impl::close_device() {
+    running.store(false);
+    if (pcm != nullptr) snd_pcm_close(pcm);
+    pcm = nullptr;
+}
+
+// The device is opened once to see that it is there, and again for every
+// stretch of sound: closed, it keeps no thread of the sound library awake
+// (a sound server's client wakes now and then even for a stopped stream),
+// and the server shows nothing playing.
 void PcSpeaker::Impl::run() {
-    const bool open = open_device();
+    const bool open = open_device() == 0;
+    close_device();
     playing.store(open && !stopping.load());
     done.store(true);
-    if (pcm != nullptr) {
+    if (open) {
         // The latency: a period of waiting for the next render, and 5 ms more
         // for a wake-up that comes late.
         SpeakerTimeline timeline(static_cast<int>(period), 0);
@@ -181,11 +194,18 @@ void PcSpeaker::Impl::run() {
                 asleep.store(false);
             }
             if (stopping.load()) break;
-            if (!play(monotonic_ns(), timeline)) break;
+            const std::int64_t woke = monotonic_ns();
+            progress_ns.store(woke);
+            running.store(true);
+            const int err = open_device();
+            if (err < 0) {
+                fail(err);
+                break;
+            }
+            const bool go_on = play(woke, timeline);
+            close_device();
+            if (!go_on) break;
         }
-        running.store(false);
-        snd_pcm_close(pcm);
-        pcm = nullptr;
     }
     std::lock_guard lock(m);
     finished = true;
@@ -197,8 +217,6 @@ void PcSpeaker::Impl::run() {
 // time, each on one reading of the clock, the first on the wake-up's. False
 // when the device has failed or the game ends.
 bool PcSpeaker::Impl::play(std::int64_t woke_ns, SpeakerTimeline& timeline) {
-    progress_ns.store(woke_ns);
-    running.store(true);
     if (!start()) return false;
     // Anchored at the wake-up, so the request that woke the thread and the
     // ones after it keep their distances, however long the start took.
@@ -223,7 +241,6 @@ bool PcSpeaker::Impl::play(std::int64_t woke_ns, SpeakerTimeline& timeline) {
             // Only silence is left in the buffer: dropped, not played out,
             // which a sound server that hangs would never let end.
             snd_pcm_drop(pcm);
-            running.store(false);
             return true;
         }
         if (!wait_for_room()) return false;

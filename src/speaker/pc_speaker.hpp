@@ -15,7 +15,7 @@ namespace dormak {
 // thread, so it never delays the first screen; until it is open, when there
 // is no device, or once it has failed, the speaker is silent. Every call only
 // queues a request and returns at once; what sounds is known to the audio
-// thread alone. Half a second after the last sound the device is stopped and
+// thread alone. Half a second after the last sound the device is closed and
 // the audio thread sleeps until the next request.
 class PcSpeaker {
   public:
@@ -42,7 +42,7 @@ class PcSpeaker {
     // True once opening has finished, with or without a device.
     bool settled() const;
     // True while the audio thread waits for a request with the device
-    // stopped.
+    // closed.
     bool asleep() const;
     // The clock time (monotonic, ns) at which the start of the latest sound
     // after silence was handed to the device; 0 before any.
