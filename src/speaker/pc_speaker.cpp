@@ -71,6 +71,11 @@ std::string last_alsa_error() {
     return alsa_said;
 }
 
+void forget_alsa_error() {
+    std::lock_guard lock(alsa_said_m);
+    alsa_said.clear();
+}
+
 // The format of the synth, at its rate, periods as near as the device allows.
 bool configure(snd_pcm_t* pcm, snd_pcm_uframes_t& period, snd_pcm_uframes_t& buffer) {
     snd_pcm_hw_params_t* hw = nullptr;
@@ -154,6 +159,7 @@ void PcSpeaker::Impl::request(SpeakerChange c) {
 int PcSpeaker::Impl::open_device() {
     static std::once_flag quiet;
     std::call_once(quiet, [] { snd_lib_error_set_handler(keep_alsa_error); });
+    forget_alsa_error();
     int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) {
         pcm = nullptr;
@@ -313,7 +319,9 @@ void PcSpeaker::Impl::fail(int err) {
     if (stopping.load()) return;
     playing.store(false);
     const std::string said = last_alsa_error();
-    std::fprintf(stderr, "dormak: the sound device failed (%s%s%s); beeps rang the terminal bell\n",
+    std::fprintf(stderr,
+                 "dormak: the sound device failed (%s%s%s); the game went on with the terminal "
+                 "bell for its beeps\n",
                  snd_strerror(err), said.empty() ? "" : "; ALSA: ", said.c_str());
 }
 

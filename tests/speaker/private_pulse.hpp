@@ -135,7 +135,11 @@ class Server {
     void route_here() const {
         for (const std::string& e : client_env()) putenv(strdup(e.c_str()));
     }
-    // A server that hangs, and one that goes on.
+    // A server that quits, one that hangs, and one that goes on.
+    void quit() {
+        end_child(pid_);
+        pid_ = -1;
+    }
     void freeze() const { kill(pid_, SIGSTOP); }
     void thaw() const { kill(pid_, SIGCONT); }
 

@@ -107,7 +107,7 @@ class SpeakerOnPulse : public SpeakerDevice {
         ASSERT_TRUE(recorder_.recording()) << "parec recorded nothing";
     }
     std::vector<std::int16_t> samples() const { return recorder_.samples(); }
-    const private_pulse::Server& server() const { return server_; }
+    private_pulse::Server& server() { return server_; }
 
     // Until the recording has `runs` stretches of sound and `then_silent`
     // 100 ms of silence after the last, or else that one 100 ms long.
@@ -282,6 +282,28 @@ TEST_F(SpeakerOnPulse, AHungServerNeverBlocksTheGameAndSendsBeepsToTheBell) {
     EXPECT_TRUE(eventually([&] { return !speaker->has_device(); }));
     EXPECT_TRUE(returns([&] { speaker.reset(); }));
     server().thaw();
+}
+
+TEST_F(SpeakerOnPulse, AServerThatQuitsMidGameLeavesTheBeepsToTheBellAndSaysSoOnce) {
+    CapturedStderr err(scratch("err"));
+    {
+        PcSpeaker speaker;
+        ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
+        ASSERT_TRUE(speaker.has_device());
+        speaker.tone(1000);
+        ASSERT_TRUE(recorded(1, false));
+        server().quit();
+        EXPECT_TRUE(eventually([&] { return !speaker.has_device(); }));
+        // The game goes on: its requests are taken and go nowhere.
+        speaker.off();
+        speaker.tone(1000);
+        speaker.off();
+        EXPECT_FALSE(speaker.has_device());
+    }
+    const std::string said = err.text();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("dormak: the sound device failed (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
 }
 
 TEST_F(SpeakerDevice, NoDeviceMeansSilenceAndNoWordFromAlsa) {
