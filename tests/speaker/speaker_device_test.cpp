@@ -149,6 +149,9 @@ TEST_F(SpeakerOnPulse, TheSquareWaveIsHeardHeldAndReleased) {
         ASSERT_TRUE(recorded(1, false));
         speaker.hold();
         ASSERT_TRUE(recorded(1, true));
+        // Held in silence long enough for the device to be closed (a game
+        // stopped with Ctrl-Z): the release sounds the tone again.
+        ASSERT_TRUE(eventually([&] { return speaker.asleep(); }));
         speaker.release();
         ASSERT_TRUE(recorded(2, false));
         speaker.off();
