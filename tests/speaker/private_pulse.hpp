@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -91,12 +92,25 @@ inline long file_size(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
+// Signed 16-bit little-endian samples from a file.
+inline std::vector<std::int16_t> read_samples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> v(bytes.size() / 2);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    return v;
+}
+
 // The server, up for as long as this lives.
 class Server {
   public:
     // dir: an existing folder of the caller's. Waits up to 10 s for the
-    // server's socket to take connections.
-    explicit Server(std::string dir) : dir_(std::move(dir)) {
+    // server's socket to take connections. With `tee`, ALSA's file plugin
+    // also writes what the game hands to the device into a file, one for each
+    // time the device is opened (tee_files).
+    explicit Server(std::string dir, bool tee = false) : dir_(std::move(dir)) {
         mkdir((dir_ + "/home").c_str(), 0700);
         mkdir((dir_ + "/run").c_str(), 0700);
         const std::string sock = socket_path();
@@ -113,9 +127,15 @@ class Server {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::ofstream(alsa_config())
-            << "pcm.!default { type pulse server \"unix:" << sock
-            << "\" }\nctl.!default { type pulse server \"unix:" << sock << "\" }\n";
+        const std::string pulse = "{ type pulse server \"unix:" + sock + "\" }";
+        std::ofstream config(alsa_config());
+        if (tee) {
+            config << "pcm.!default { type file slave.pcm " << pulse << " file \"" << tee_base()
+                   << "\" format \"raw\" truncate false }\n";
+        } else {
+            config << "pcm.!default " << pulse << "\n";
+        }
+        config << "ctl.!default " << pulse << "\n";
     }
     ~Server() { end_child(pid_); }
     Server(const Server&) = delete;
@@ -125,6 +145,18 @@ class Server {
     pid_t pid() const { return pid_; }
     std::string socket_path() const { return dir_ + "/pa.sock"; }
     std::string alsa_config() const { return dir_ + "/asound.conf"; }
+    // The file plugin's files, in the order they were written: it keeps the
+    // first name for the first opening and numbers the later ones.
+    std::vector<std::string> tee_files() const {
+        std::vector<std::string> files;
+        if (file_size(tee_base()) >= 0) files.push_back(tee_base());
+        for (int i = 1;; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, ".%04d", i);
+            if (file_size(tee_base() + name) < 0) return files;
+            files.push_back(tee_base() + name);
+        }
+    }
     // The environment of a client of this server (ALSA's or PulseAudio's).
     std::vector<std::string> client_env() const {
         return {"PULSE_SERVER=unix:" + socket_path(), "HOME=" + dir_ + "/home",
@@ -144,6 +176,7 @@ class Server {
     void thaw() const { kill(pid_, SIGCONT); }
 
   private:
+    std::string tee_base() const { return dir_ + "/alsa-file.raw"; }
     std::string dir_;
     pid_t pid_ = -1;
 };
@@ -169,15 +202,7 @@ class Recorder {
         }
         return true;
     }
-    std::vector<std::int16_t> samples() const {
-        std::ifstream in(path_, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> v(bytes.size() / 2);
-        for (std::size_t i = 0; i < v.size(); ++i)
-            v[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                             static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-        return v;
-    }
+    std::vector<std::int16_t> samples() const { return read_samples(path_); }
 
   private:
     std::string path_;

@@ -122,7 +122,7 @@ class SpeakerOnPulse : public SpeakerDevice {
     }
 
   private:
-    private_pulse::Server server_{dir()};
+    private_pulse::Server server_{dir(), true};
     private_pulse::Recorder recorder_{server_, scratch("rec.raw")};
 };
 
@@ -216,6 +216,23 @@ std::int64_t samples_in(std::int64_t ns) {
     return ns * SquareWaveSynth::sample_rate / 1'000'000'000;
 }
 
+// Each stretch of sound is the square wave of its tone, as long as the tone
+// was held: at least from just after it was asked for until just before it
+// was stopped, at most from just before until just after; a sample either
+// way for the rounding of each end to a sample.
+void expect_each_as_held(const std::vector<std::int16_t>& v,
+                         const std::vector<SpeakerMachine::Held>& held) {
+    const auto runs = sounding(v);
+    ASSERT_EQ(runs.size(), held.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const SpeakerMachine::Held& h = held[i];
+        EXPECT_EQ(h.hz, 1000);
+        expect_square_wave(v, runs[i], h.hz);
+        EXPECT_GE(runs[i].length, samples_in(h.off_before - h.on_after) - 1) << i;
+        EXPECT_LE(runs[i].length, samples_in(h.off_after - h.on_before) + 1) << i;
+    }
+}
+
 TEST_F(SpeakerOnPulse, EveryBeepOfASceneSoundsAtItsPitchAsLongAsItWasHeld) {
     // The count to three before the end: the footer's beep, then one beep
     // a second, each after a second of silence, so each wakes the speaker.
@@ -233,23 +250,17 @@ TEST_F(SpeakerOnPulse, EveryBeepOfASceneSoundsAtItsPitchAsLongAsItWasHeld) {
     ASSERT_EQ(m.held.size(), 4u);
     ASSERT_TRUE(recorded(4, true));
 
-    const auto v = samples();
-    const auto runs = sounding(v);
-    ASSERT_EQ(runs.size(), m.held.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const SpeakerMachine::Held& h = m.held[i];
-        EXPECT_EQ(h.hz, 1000);
-        // The beeps after the first come after a second of silence.
-        if (i > 0) {
-            EXPECT_TRUE(h.woke_the_speaker) << i;
-        }
-        expect_square_wave(v, runs[i], h.hz);
-        // Held at least from just after the tone was asked for until just
-        // before it was stopped, at most from just before until just after;
-        // a sample either way for the rounding of each end to a sample.
-        EXPECT_GE(runs[i].length, samples_in(h.off_before - h.on_after) - 1) << i;
-        EXPECT_LE(runs[i].length, samples_in(h.off_after - h.on_before) + 1) << i;
-    }
+    // The beeps after the first come after a second of silence.
+    for (std::size_t i = 1; i < m.held.size(); ++i) EXPECT_TRUE(m.held[i].woke_the_speaker) << i;
+    // What the server played, and what the game handed to ALSA: ALSA's file
+    // plugin keeps each opening of the device in a file of its own, the first
+    // one the look at the device when the speaker starts.
+    expect_each_as_held(samples(), m.held);
+    const auto files = server().tee_files();
+    ASSERT_EQ(files.size(), m.held.size() + 1);
+    EXPECT_TRUE(private_pulse::read_samples(files[0]).empty());
+    for (std::size_t i = 0; i < m.held.size(); ++i)
+        expect_each_as_held(private_pulse::read_samples(files[i + 1]), {m.held[i]});
 }
 
 TEST_F(SpeakerOnPulse, AHungServerNeverBlocksTheGameAndSendsBeepsToTheBell) {
