@@ -32,9 +32,31 @@ namespace dormak::private_pulse {
 using std::chrono::steady_clock;
 
 // Starts argv in a child with its standard output and error on files (an
-// empty path: /dev/null), in a session of its own. -1 when it cannot.
+// empty path: /dev/null), in a session of its own, with this environment and
+// `env` over it. -1 when it cannot. Everything is made ready before the
+// fork: the child of a process with threads may not allocate.
 inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                    const std::string& out, const std::string& err) {
+    // No X11 nor session bus: nothing autolaunches a D-Bus daemon.
+    const auto replaced = [&](const std::string& e) {
+        const std::string key = e.substr(0, e.find('=') + 1);
+        if (key == "DISPLAY=" || key == "DBUS_SESSION_BUS_ADDRESS=") return true;
+        for (const std::string& mine : env)
+            if (mine.compare(0, key.size(), key) == 0) return true;
+        return false;
+    };
+    std::vector<std::string> all = env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!replaced(*e)) all.push_back(*e);
+    std::vector<char*> envp, args;
+    for (std::string& e : all) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_copy = argv;
+    for (std::string& a : argv_copy) args.push_back(a.data());
+    args.push_back(nullptr);
+    const char* out_path = out.empty() ? "/dev/null" : out.c_str();
+    const char* err_path = err.empty() ? "/dev/null" : err.c_str();
+
     const pid_t pid = fork();
     if (pid != 0) return pid;
     setsid();
@@ -43,20 +65,13 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    unsetenv("DISPLAY");  // no X11: nothing autolaunches a D-Bus daemon
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    const int o = open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e2 =
-        open(err.empty() ? "/dev/null" : err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int o = open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e2 = open(err_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
     dup2(o, 1);
     dup2(e2, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), envp.data());
     _exit(127);
 }
 
