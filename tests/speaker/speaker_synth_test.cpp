@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "speaker/speaker_samples.hpp"
 #include "speaker/square_wave_synth.hpp"
+#include "speaker/speaker_samples.hpp"
 
 namespace dormak {
 namespace {
