@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "speaker/speaker_samples.hpp"
 #include "speaker/tone_queue.hpp"
+#include "speaker/speaker_samples.hpp"
 
 namespace dormak {
 namespace {
