@@ -1,7 +1,8 @@
 // A sound card for machines without one: a private PulseAudio server on a
 // null sink, paced by the server's clock like a card, with ALSA's `default`
 // device pointed at it (through a file named in ALSA_CONFIG_PATH) and what it
-// plays recorded from the sink's monitor by parec. Everything lives in one
+// plays recorded from the sink's monitor by parec (and, if asked, what the
+// game hands to ALSA kept by ALSA's file plugin). Everything lives in one
 // folder; the server and the recorder are this process's children, started
 // with a timeout and killed when their owners go. No helper process is
 // started: D-Bus is kept out of the server's environment.
