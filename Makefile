@@ -89,13 +89,14 @@ package: deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The speaker's threads under ThreadSanitizer: only the speaker and its tests
-# are built (build-tsan/).
+# are built (build-tsan/). The suppressions leave out reports from inside
+# PulseAudio's client library, which is not built for ThreadSanitizer.
 TSAN_BUILD ?= build-tsan
 .PHONY: test-tsan
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORMAK_TSAN=ON -DDORMAK_TESTS=OFF
 	cmake --build $(TSAN_BUILD) --target dormak_speaker_tests -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(abspath tests/speaker/tsan.supp)" ctest --output-on-failure -j $(JOBS)
 
 # ---- the game in the browser ----
 # `make web` builds the static page into build-web/ (Debian's emscripten);

@@ -57,7 +57,7 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   ""
   "It looks, sounds and times itself like a PC console game of the 1980s: an"
   "80x25 screen in yellow on blue, a framed title screen, numbered choices, page"
-  "footers, and the beeps and tones of the PC speaker, played through SDL2 audio."
+  "footers, and the beeps and tones of the PC speaker, played through ALSA."
   "It runs in a terminal of at least 80 columns and 25 rows.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

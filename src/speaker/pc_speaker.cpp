@@ -1,164 +1,363 @@
-// The speaker on a real sound device (SDL2 audio, nothing else of SDL). The
-// device is opened on a thread of its own. SDL's log and ALSA's error messages
-// are kept quiet, as a missing sound card is no news to the player; whatever
-// else a sound library prints goes to standard error, which the terminal
-// machine keeps off the game's screen.
+// The speaker on ALSA's `default` device: the sound card itself, or whatever
+// sound server the system routes it to (PipeWire, PulseAudio). One audio
+// thread opens the device when there is sound, renders a period at a time,
+// and after half a second of silence closes it and sleeps on a condition
+// variable until the next request, so that a game waiting for a key costs
+// nothing. ALSA's own error
+// messages are kept quiet, as a missing sound card is no news to the player;
+// a device that fails in the middle of the game leaves one line on standard
+// error, which the terminal machine keeps off the game's screen.
 #include "speaker/pc_speaker.hpp"
 
-#include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "posix/monotonic.hpp"
 #include "posix/signal_lists.hpp"
 #include "speaker/speaker_timeline.hpp"
 #include "speaker/tone_queue.hpp"
 
-#if DORMAK_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
-
 namespace dormak {
 
 namespace {
 
-void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
+constexpr int rate = SquareWaveSynth::sample_rate;
+// A period of 5 ms and a buffer of four: the audio thread wakes 200 times a
+// second while there is sound, and a request is rendered 5 to 10 ms after it
+// is made. The device may grant other sizes; the timeline follows them.
+constexpr snd_pcm_uframes_t wanted_period = rate / 200;
+constexpr snd_pcm_uframes_t wanted_periods = 4;
+// Silence rendered before the device is stopped.
+constexpr std::int64_t idle_samples = rate / 2;
+// A device that has taken nothing for this long, while it should have, is
+// taken for a hung one (a sound server stopped or stuck).
+constexpr std::int64_t stall_ns = 250'000'000;
+// How long a wait for room in the device's buffer lasts before the audio
+// thread looks whether the game is ending.
+constexpr int wait_ms = 100;
 
-#if DORMAK_HAVE_ALSA
-void quiet_alsa_error(const char*, int, const char*, int, const char*, ...) {}
-#endif
+// ALSA's error messages, kept instead of printed: the latest one is told,
+// with the error that stopped the sound, if the device fails while it plays.
+std::mutex alsa_said_m;
+std::string alsa_said;
 
-// How long the end of the program waits for an open still in progress
-// before it leaves the opening thread to finish on its own.
-constexpr auto open_grace = std::chrono::seconds(2);
+void keep_alsa_error(const char*, int, const char*, int err, const char* fmt, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    std::string said = text;
+    if (err != 0) said += std::string(": ") + snd_strerror(err);
+    std::lock_guard lock(alsa_said_m);
+    alsa_said = std::move(said);
+}
+
+std::string last_alsa_error() {
+    std::lock_guard lock(alsa_said_m);
+    return alsa_said;
+}
+
+void forget_alsa_error() {
+    std::lock_guard lock(alsa_said_m);
+    alsa_said.clear();
+}
+
+// The format of the synth, at its rate, periods as near as the device allows.
+bool configure(snd_pcm_t* pcm, snd_pcm_uframes_t& period, snd_pcm_uframes_t& buffer) {
+    snd_pcm_hw_params_t* hw = nullptr;
+    snd_pcm_hw_params_alloca(&hw);
+    if (snd_pcm_hw_params_any(pcm, hw) < 0 ||
+        snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0 ||
+        snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16) < 0 ||
+        snd_pcm_hw_params_set_channels(pcm, hw, 1) < 0 ||
+        snd_pcm_hw_params_set_rate_resample(pcm, hw, 1) < 0 ||
+        snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0)
+        return false;
+    period = wanted_period;
+    int dir = 0;
+    snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, &dir);
+    buffer = period * wanted_periods;
+    snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer);
+    if (snd_pcm_hw_params(pcm, hw) < 0 ||
+        snd_pcm_hw_params_get_period_size(hw, &period, &dir) < 0 ||
+        snd_pcm_hw_params_get_buffer_size(hw, &buffer) < 0 || period == 0 || buffer < period)
+        return false;
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    // Started by the first frame written, woken by a period's room.
+    return snd_pcm_sw_params_current(pcm, sw) == 0 &&
+           snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) == 0 &&
+           snd_pcm_sw_params_set_avail_min(pcm, sw, period) == 0 && snd_pcm_sw_params(pcm, sw) == 0;
+}
 
 }  // namespace
 
 struct PcSpeaker::Impl {
     ToneQueue queue;
-    std::unique_ptr<SpeakerTimeline> timeline;  // the audio thread's, once open
-    SDL_AudioDeviceID device = 0;
-    bool sdl_up = false;
 
-    std::atomic<bool> playing{false};
-    std::atomic<bool> done{false};  // opening has finished, either way
-    std::atomic<bool> stopping{false};
+    // The audio thread sleeps on `wake` under m until a request comes or the
+    // game ends; the end of the program waits on `finished` for it.
     std::mutex m;
-    std::condition_variable opened;
-    bool abandoned = false;  // under m: nobody will join the opening thread
+    std::condition_variable wake;
+    std::condition_variable finished_cv;
+    bool finished = false;  // under m
+    std::atomic<bool> stopping{false};
 
-    std::thread opener;
+    std::atomic<bool> done{false};     // opening has finished, either way
+    std::atomic<bool> playing{false};  // open, and not failed
+    std::atomic<bool> asleep{false};
+    // While the device runs: the clock reading of the period written last,
+    // or of the wake-up, so a device that stops taking periods is noticed.
+    std::atomic<bool> running{false};
+    std::atomic<std::int64_t> progress_ns{0};
+    std::atomic<std::int64_t> handed_on_ns{0};
+
+    std::thread thread;
+
+    // The audio thread's own.
+    snd_pcm_t* pcm = nullptr;
+    snd_pcm_uframes_t period = 0;
+    snd_pcm_uframes_t buffer = 0;
+    std::vector<std::int16_t> silence;
 
     void request(SpeakerChange c);
-    static void callback(void* self, Uint8* stream, int len);
-    void open_device();
+    void run();
+    int open_device();  // 0, or ALSA's error
     void close_device();
+    bool play(std::int64_t woke_ns, SpeakerTimeline& timeline);
+    bool start();
+    bool write(const std::int16_t* frames, snd_pcm_uframes_t n);
+    bool wait_for_room();
+    bool recover(int err);
+    void fail(int err);
 };
 
 void PcSpeaker::Impl::request(SpeakerChange c) {
     // Once it is known that no device will ever take requests, none is kept.
     if (done.load() && !playing.load()) return;
     queue.push({monotonic_ns(), c});
+    // Held only for the audio thread's look at the queue before it sleeps,
+    // so this never waits for the device.
+    { std::lock_guard lock(m); }
+    wake.notify_one();
 }
 
-// The device's whole buffer in one go, on one reading of the clock. Rendered
-// in pieces at the same reading, each piece after the first would look to the
-// timeline like a buffer taken early, and it would move every later beep late.
-void PcSpeaker::Impl::callback(void* self, Uint8* stream, int len) {
-    auto* impl = static_cast<Impl*>(self);
-    impl->timeline->render(monotonic_ns(), impl->queue, reinterpret_cast<std::int16_t*>(stream),
-                           len / static_cast<int>(sizeof(std::int16_t)));
-}
-
-void PcSpeaker::Impl::open_device() {
-    // SDL must not take Ctrl-C for a quit event that nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_LogSetOutputFunction(quiet_sdl_log, nullptr);
-#if DORMAK_HAVE_ALSA
-    snd_lib_error_set_handler(quiet_alsa_error);
-#endif
-    SDL_AudioSpec have{};
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        sdl_up = true;
-        SDL_AudioSpec want{};
-        want.freq = SquareWaveSynth::sample_rate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        want.callback = &Impl::callback;
-        want.userdata = this;
-        // The rate and the format are the synth's, converted by SDL if the
-        // device wants others. The buffer is 512 samples unless the device
-        // insists on its own (a sound server may grant 4096): then that one,
-        // rather than SDL filling it with several callbacks back to back.
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+int PcSpeaker::Impl::open_device() {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { snd_lib_error_set_handler(keep_alsa_error); });
+    forget_alsa_error();
+    int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
+    if (err < 0) {
+        pcm = nullptr;
+        return err;
     }
-    if (device != 0 && !stopping.load()) {
-        timeline = std::make_unique<SpeakerTimeline>(have.samples);
-        SDL_PauseAudioDevice(device, 0);
-        playing.store(true);
+    if (!configure(pcm, period, buffer)) {
+        close_device();
+        return -EINVAL;
     }
-    bool left_alone;
-    {
-        std::lock_guard lock(m);
-        done.store(true);
-        left_alone = abandoned;
-    }
-    opened.notify_all();
-    if (left_alone) close_device();
-    // SDL keeps its error text in storage of this thread, which it does not
-    // know: give it back before the thread ends.
-    SDL_TLSCleanup();
+    silence.assign(buffer, 0);
+    return 0;
 }
 
 void PcSpeaker::Impl::close_device() {
-    playing.store(false);
-    if (device != 0) SDL_CloseAudioDevice(device);  // stops the callback
-    device = 0;
-    if (sdl_up) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_Quit();
+    running.store(false);
+    if (pcm != nullptr) snd_pcm_close(pcm);
+    pcm = nullptr;
+}
+
+// The device is opened once to see that it is there, and again for every
+// stretch of sound: closed, it keeps no thread of the sound library awake
+// (a sound server's client wakes now and then even for a stopped stream),
+// and the server shows nothing playing.
+void PcSpeaker::Impl::run() {
+    const bool open = open_device() == 0;
+    close_device();
+    playing.store(open && !stopping.load());
+    done.store(true);
+    if (open) {
+        // The latency: a period of waiting for the next render, and 5 ms more
+        // for a wake-up that comes late.
+        SpeakerTimeline timeline(static_cast<int>(period), 0);
+        for (;;) {
+            {
+                std::unique_lock lock(m);
+                asleep.store(true);
+                wake.wait(lock, [&] { return stopping.load() || !queue.empty(); });
+                asleep.store(false);
+            }
+            if (stopping.load()) break;
+            const std::int64_t woke = monotonic_ns();
+            progress_ns.store(woke);
+            running.store(true);
+            const int err = open_device();
+            if (err < 0) {
+                fail(err);
+                break;
+            }
+            const bool go_on = play(woke, timeline);
+            close_device();
+            if (!go_on) break;
+        }
     }
-    sdl_up = false;
+    std::lock_guard lock(m);
+    finished = true;
+    finished_cv.notify_all();
+}
+
+// From a request that woke the audio thread until half a second of silence:
+// the device started with a buffer of silence, then a period rendered at a
+// time, each on one reading of the clock, the first on the wake-up's. False
+// when the device has failed or the game ends.
+bool PcSpeaker::Impl::play(std::int64_t woke_ns, SpeakerTimeline& timeline) {
+    if (!start()) return false;
+    // Anchored at the wake-up, so the request that woke the thread and the
+    // ones after it keep their distances, however long the start took.
+    timeline.restart();
+    std::vector<std::int16_t> frames(period);
+    std::int64_t now = woke_ns;
+    std::int64_t silent = 0;
+    bool was_sounding = false;
+    for (;;) {
+        timeline.render(now, queue, frames.data(), static_cast<int>(period));
+        bool onset = false;
+        for (const std::int16_t f : frames) {
+            const bool sounding = f != 0;
+            onset = onset || (sounding && !was_sounding);
+            was_sounding = sounding;
+        }
+        if (!write(frames.data(), period)) return false;
+        if (onset) handed_on_ns.store(monotonic_ns());
+        progress_ns.store(now);
+        silent = timeline.idle() ? silent + static_cast<std::int64_t>(period) : 0;
+        if (silent >= idle_samples) {
+            // Only silence is left in the buffer: dropped, not played out,
+            // which a sound server that hangs would never let end.
+            snd_pcm_drop(pcm);
+            return true;
+        }
+        if (!wait_for_room()) return false;
+        now = monotonic_ns();
+    }
+}
+
+// The device prepared and running on a buffer of silence, with room for the
+// first period.
+bool PcSpeaker::Impl::start() {
+    if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
+        const int err = snd_pcm_prepare(pcm);
+        if (err < 0) {
+            fail(err);
+            return false;
+        }
+    }
+    return write(silence.data(), buffer - period);
+}
+
+bool PcSpeaker::Impl::write(const std::int16_t* frames, snd_pcm_uframes_t n) {
+    while (n > 0) {
+        if (stopping.load()) return false;
+        const snd_pcm_sframes_t w = snd_pcm_writei(pcm, frames, n);
+        if (w < 0) {
+            if (w == -EAGAIN) continue;
+            if (!recover(static_cast<int>(w))) return false;
+            continue;
+        }
+        frames += w;
+        n -= static_cast<snd_pcm_uframes_t>(w);
+    }
+    return true;
+}
+
+bool PcSpeaker::Impl::wait_for_room() {
+    for (;;) {
+        if (stopping.load()) return false;
+        const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
+        if (avail < 0) {
+            if (!recover(static_cast<int>(avail))) return false;
+            continue;
+        }
+        if (static_cast<snd_pcm_uframes_t>(avail) >= period) return true;
+        const int err = snd_pcm_wait(pcm, wait_ms);
+        if (err < 0 && !recover(err)) return false;
+    }
+}
+
+// An underrun (the audio thread came too late) or a suspended card: the
+// device starts again on a buffer of silence, and the timeline follows.
+bool PcSpeaker::Impl::recover(int err) {
+    if (err == -EPIPE || err == -ESTRPIPE) {
+        const int r = snd_pcm_recover(pcm, err, 1);
+        if (r >= 0) {
+            const snd_pcm_sframes_t w = snd_pcm_writei(pcm, silence.data(), buffer - period);
+            if (w >= 0 || w == -EAGAIN) return true;
+            err = static_cast<int>(w);
+        } else {
+            err = r;
+        }
+    }
+    fail(err);
+    return false;
+}
+
+// The device is gone (unplugged, its server quit): the game goes on silently,
+// with the terminal's bell for its beeps, and says why once it has ended.
+void PcSpeaker::Impl::fail(int err) {
+    if (stopping.load()) return;
+    playing.store(false);
+    const std::string said = last_alsa_error();
+    std::fprintf(stderr,
+                 "dormak: the sound device failed (%s%s%s); the game went on with the terminal "
+                 "bell for its beeps\n",
+                 snd_strerror(err), said.empty() ? "" : "; ALSA: ", said.c_str());
 }
 
 PcSpeaker::PcSpeaker() : impl_(std::make_shared<Impl>()) {
-    // The opening thread, and the audio threads SDL starts from it, take no
-    // signals: Ctrl-C, a resized terminal and the like stay with the game.
-    // Only a fault of their own is theirs, so that a crash in the sound still
-    // reaches the game's crash handler, which gives the terminal back.
+    // The audio thread, and whatever threads the sound library starts from
+    // it, take no signals: Ctrl-C, a resized terminal and the like stay with
+    // the game. Only a fault of their own is theirs, so that a crash in the
+    // sound still reaches the game's crash handler, which gives the terminal
+    // back.
     const sigset_t all = all_but_faults();
     sigset_t old;
     pthread_sigmask(SIG_BLOCK, &all, &old);
     try {
-        impl_->opener = std::thread([impl = impl_] { impl->open_device(); });
+        impl_->thread = std::thread([impl = impl_] { impl->run(); });
     } catch (...) {
         // No thread, no sound: the game goes on silent.
         impl_->done.store(true);
+        impl_->finished = true;
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 PcSpeaker::~PcSpeaker() {
     Impl& s = *impl_;
-    s.stopping.store(true);
     std::unique_lock lock(s.m);
-    if (!s.opened.wait_for(lock, open_grace, [&] { return s.done.load(); })) {
-        // The open hangs: leave it to close the device itself if it ever
-        // returns, and let the program end.
-        s.abandoned = true;
-        if (s.opener.joinable()) s.opener.detach();
+    s.stopping.store(true);
+    s.wake.notify_all();
+    if (!s.finished_cv.wait_for(lock, std::chrono::milliseconds(close_bound_ms),
+                                [&] { return s.finished; })) {
+        // The device does not close (its server hangs): the audio thread
+        // keeps what it needs and ends with the program.
+        if (s.thread.joinable()) s.thread.detach();
         return;
     }
     lock.unlock();
-    if (s.opener.joinable()) s.opener.join();
-    s.close_device();
+    if (s.thread.joinable()) s.thread.join();
 }
 
 void PcSpeaker::tone(int hz) {
@@ -178,11 +377,21 @@ void PcSpeaker::release() {
 }
 
 bool PcSpeaker::has_device() const {
-    return impl_->playing.load();
+    const Impl& s = *impl_;
+    if (!s.playing.load()) return false;
+    return !s.running.load() || monotonic_ns() - s.progress_ns.load() < stall_ns;
 }
 
 bool PcSpeaker::settled() const {
     return impl_->done.load();
+}
+
+bool PcSpeaker::asleep() const {
+    return impl_->asleep.load();
+}
+
+std::int64_t PcSpeaker::sound_handed_on_ns() const {
+    return impl_->handed_on_ns.load();
 }
 
 }  // namespace dormak

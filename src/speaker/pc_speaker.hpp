@@ -1,21 +1,28 @@
-// The PC speaker, emulated on SDL2 audio: a square wave at the frequency the
-// game asks for, switched on, off or changed at the moment it asks. The game
-// thread only queues timestamped requests (ToneQueue); the audio callback
-// places them on the sample timeline and renders them by counting samples
-// (SpeakerTimeline, SquareWaveSynth), so a 10 ms beep lasts 10 ms in the
-// sound. Those pieces need no device and are tested on their own.
+// The PC speaker, emulated on ALSA's `default` device: a square wave at the
+// frequency the game asks for, switched on, off or changed at the moment it
+// asks. The game thread only queues timestamped requests (ToneQueue); the
+// audio thread places them on the sample timeline and renders them by
+// counting samples (SpeakerTimeline, SquareWaveSynth), so a 10 ms beep lasts
+// 10 ms in the sound. Those pieces need no device and are tested on their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace dormak {
 
-// The speaker as the game uses it. Opening the sound device happens in the
-// background, so it never delays the first screen; until it is open, or when
-// there is no device, the speaker is silent. Every call only queues a request
-// and returns at once; what sounds is known to the audio thread alone.
+// The speaker as the game uses it. The sound device is opened on the audio
+// thread, so it never delays the first screen; until it is open, when there
+// is no device, or once it has failed, the speaker is silent. Every call only
+// queues a request and returns at once; what sounds is known to the audio
+// thread alone. Half a second after the last sound the device is closed and
+// the audio thread sleeps until the next request.
 class PcSpeaker {
   public:
+    // How long the end of the program waits for the audio thread to close
+    // the device; a sound server that does not answer is then left to itself.
+    static constexpr int close_bound_ms = 500;
+
     PcSpeaker();
     ~PcSpeaker();
     PcSpeaker(const PcSpeaker&) = delete;
@@ -27,10 +34,19 @@ class PcSpeaker {
     // until release, which sounds again what was sounding. Holds may nest.
     void hold();
     void release();
-    // True once a sound device is open and playing.
+    // True while a sound device is open and takes the sound: not before it
+    // is open, not after it has failed, and not while it has taken nothing
+    // for a quarter of a second when it should have (a sound server that
+    // hangs). The game rings the terminal's bell for a beep otherwise.
     bool has_device() const;
     // True once opening has finished, with or without a device.
     bool settled() const;
+    // True while the audio thread waits for a request with the device
+    // closed.
+    bool asleep() const;
+    // The clock time (monotonic, ns) at which the start of the latest sound
+    // after silence was handed to the device; 0 before any.
+    std::int64_t sound_handed_on_ns() const;
 
   private:
     struct Impl;

@@ -49,6 +49,7 @@ void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t
         t0_ns_ = now_ns;
         window_ns_ = now_ns;
         s0_ = synth_.position();
+        lead_ = 0;
     }
     std::int64_t err = synth_.position() - (s0_ + samples_in(now_ns - t0_ns_));
     const auto move_anchor = [&](std::int64_t by) {

@@ -29,6 +29,12 @@ class SpeakerTimeline {
     void render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n);
 
     int latency() const { return latency_; }
+    // Silent, with nothing waiting to be sounded: the device may stop.
+    bool idle() const { return synth_.idle(); }
+    // The device stopped and starts again: the next render anchors the
+    // mapping afresh at its clock time, as the first one did. What the
+    // speaker was asked for last, and its holds, are kept.
+    void restart() { started_ = false; }
 
   private:
     std::int64_t sample_of(std::int64_t at_ns) const;

@@ -27,6 +27,8 @@ class ToneQueue {
     // The audio thread: hands every queued request to f, oldest first.
     template <class F>
     void drain(F&& f);
+    // The audio thread: nothing is waiting to be drained.
+    bool empty() const;
 
   private:
     // The requests that found the ring full (the audio thread has stopped
@@ -98,6 +100,11 @@ inline void ToneQueue::push(ToneRequest r) {
                                          std::memory_order_acquire))
             return;
     }
+}
+
+inline bool ToneQueue::empty() const {
+    return spill_.load(std::memory_order_acquire) == 0 &&
+           head_.load(std::memory_order_relaxed) == tail_.load(std::memory_order_acquire);
 }
 
 template <class F>

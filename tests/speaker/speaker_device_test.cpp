@@ -1,9 +1,9 @@
-// The speaker on SDL's own test drivers: "dummy" plays silently in real
-// time, "disk" writes the very samples the game's speaker made to a file.
-// SDL's own log stays quiet; other sound libraries may write to standard
-// error, which the game keeps off its screen.
-// Nothing here depends on how long anything takes: waits are bounded polls,
-// and only what was rendered is checked.
+// The speaker on a real, paced device with no sound card: a private
+// PulseAudio on a null sink behind ALSA's `default` device, and what it plays
+// recorded by parec (private_pulse.hpp). The recording is the very sound the
+// game's speaker made, measured here sample by sample.
+// Nothing here depends on how long anything takes: waits are bounded polls
+// for a condition, and only what was recorded is checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,16 +19,22 @@
 #include <thread>
 #include <vector>
 
+#include "console/machine.hpp"
+#include "posix/monotonic.hpp"
+#include "shell/game.hpp"
 #include "sim/scratch_dir.hpp"
 #include "speaker/pc_speaker.hpp"
-#include "speaker/square_wave_synth.hpp"
+#include "speaker/private_pulse.hpp"
 #include "speaker/speaker_samples.hpp"
+#include "speaker/square_wave_synth.hpp"
+#include "story/story.hpp"
 
 namespace dormak {
 namespace {
 
 using speaker_samples::half_periods;
 using speaker_samples::sounding;
+using speaker_samples::Stretch;
 
 // Polls until `done` holds, for at most 20 s; false if it never did.
 bool eventually(const std::function<bool()>& done) {
@@ -39,6 +46,17 @@ bool eventually(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs f on a thread of its own; true if it returned within 20 s. If it
+// did not, the thread is left to itself (the test has failed anyway).
+bool returns(std::function<void()> f) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread([f = std::move(f), finished] {
+        f();
+        finished->store(true);
+    }).detach();
+    return eventually([&] { return finished->load(); });
 }
 
 // Everything written to standard error while one of these lives.
@@ -70,74 +88,59 @@ class CapturedStderr {
     int saved_ = -1;
 };
 
-std::vector<std::int16_t> read_samples(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::int16_t> v(bytes.size() / 2);
-    for (std::size_t i = 0; i < v.size(); ++i)
-        v[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                         static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-    return v;
-}
-
 // Each test has a scratch folder of its own, removed with what is in it.
 class SpeakerDevice : public ::testing::Test {
   protected:
     std::string scratch(const char* name) const { return (dir_ / name).string(); }
+    std::string dir() const { return dir_.path().string(); }
 
   private:
     const sim::ScratchDir dir_{"speaker-device"};
 };
 
-TEST_F(SpeakerDevice, OpensInTheBackgroundAndNeverBlocks) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    CapturedStderr err(scratch("err"));
-    {
-        PcSpeaker speaker;
-        // Requests before the device is open are taken and return at once.
-        speaker.tone(1000);
-        speaker.off();
-        ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
-        EXPECT_TRUE(speaker.has_device());
-        // Far more than the audio thread takes in a buffer's time.
-        for (int i = 0; i < 5000; ++i) {
-            speaker.tone(1000 + i % 7);
-            speaker.hold();
-            speaker.release();
-            speaker.off();
-        }
+// The paced device and its recording, with ALSA's default pointed at it.
+class SpeakerOnPulse : public SpeakerDevice {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.up()) << "pulseaudio did not start (scripts/install-deps installs it)";
+        server_.route_here();
+        ASSERT_TRUE(recorder_.recording()) << "parec recorded nothing";
     }
-    EXPECT_EQ(err.text(), "");
-}
+    std::vector<std::int16_t> samples() const { return recorder_.samples(); }
+    private_pulse::Server& server() { return server_; }
 
-// The stretch of samples from `start` is a 1000 Hz square wave from the start
-// of a cycle, high half first; only its last half period may be cut short.
-void expect_1000_hz_from_a_fresh_cycle(const std::vector<std::int16_t>& v, std::size_t start,
-                                       std::size_t length) {
-    const auto halves = half_periods(v.data() + start, length);
-    ASSERT_GE(halves.size(), 200u) << start;  // at least the 100 ms waited for
-    EXPECT_GT(v[start], 0) << start;
-    for (std::size_t k = 0; k + 1 < halves.size(); ++k) ASSERT_EQ(halves[k], 24) << start;
-    for (std::size_t i = start; i < start + length; ++i)
-        ASSERT_EQ(std::abs(v[i]), SquareWaveSynth::amplitude) << i;
-}
-
-TEST_F(SpeakerDevice, TheDiskDriverRecordsTheSquareWaveHeldAndReleased) {
-    const std::string raw = scratch("raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    CapturedStderr err(scratch("err"));  // the disk driver likes to announce itself
-    // Until the recording has `runs` stretches of sound, the last of them
-    // 100 ms long at least, or 100 ms of silence after them.
-    const auto recorded = [&](std::size_t runs, bool then_silent) {
+    // Until the recording has `runs` stretches of sound and `then_silent`
+    // 100 ms of silence after the last, or else that one 100 ms long.
+    bool recorded(std::size_t runs, bool then_silent) const {
         return eventually([&] {
-            const auto v = read_samples(raw);
+            const auto v = samples();
             const auto r = sounding(v);
             if (r.size() != runs) return false;
             const auto end = static_cast<std::size_t>(r.back().start + r.back().length);
             return then_silent ? end + 4800 <= v.size() : r.back().length >= 4800;
         });
-    };
+    }
+
+  private:
+    private_pulse::Server server_{dir(), true};
+    private_pulse::Recorder recorder_{server_, scratch("rec.raw")};
+};
+
+// The stretch is a square wave of `hz` from the start of a cycle, high half
+// first, at the synth's amplitude; only its last half period may be cut short.
+void expect_square_wave(const std::vector<std::int16_t>& v, const Stretch& s, int hz) {
+    const auto start = static_cast<std::size_t>(s.start);
+    const auto length = static_cast<std::size_t>(s.length);
+    const auto halves = half_periods(v.data() + start, length);
+    EXPECT_GT(v[start], 0) << start;
+    for (std::size_t k = 0; k + 1 < halves.size(); ++k)
+        ASSERT_EQ(halves[k], SquareWaveSynth::sample_rate / hz / 2) << start << " half " << k;
+    for (std::size_t i = start; i < start + length; ++i)
+        ASSERT_EQ(std::abs(v[i]), SquareWaveSynth::amplitude) << i;
+}
+
+TEST_F(SpeakerOnPulse, TheSquareWaveIsHeardHeldAndReleased) {
+    CapturedStderr err(scratch("err"));
     {
         PcSpeaker speaker;
         ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
@@ -146,29 +149,191 @@ TEST_F(SpeakerDevice, TheDiskDriverRecordsTheSquareWaveHeldAndReleased) {
         ASSERT_TRUE(recorded(1, false));
         speaker.hold();
         ASSERT_TRUE(recorded(1, true));
+        // Held in silence long enough for the device to be closed (a game
+        // stopped with Ctrl-Z): the release sounds the tone again.
+        ASSERT_TRUE(eventually([&] { return speaker.asleep(); }));
         speaker.release();
         ASSERT_TRUE(recorded(2, false));
         speaker.off();
         ASSERT_TRUE(recorded(2, true));
+        // Half a second of silence stops the device; the thread sleeps.
+        EXPECT_TRUE(eventually([&] { return speaker.asleep(); }));
     }
     EXPECT_EQ(err.text(), "");
 
-    const auto v = read_samples(raw);
+    const auto v = samples();
     const auto runs = sounding(v);
     ASSERT_EQ(runs.size(), 2u);
-    for (const auto& r : runs)
-        expect_1000_hz_from_a_fresh_cycle(v, static_cast<std::size_t>(r.start),
-                                          static_cast<std::size_t>(r.length));
+    for (const auto& r : runs) {
+        EXPECT_GE(r.length, 4800) << r;  // at least the 100 ms waited for
+        expect_square_wave(v, r, 1000);
+    }
+}
+
+// The real clock, as the PC's hundredths of the day, and the speaker: a
+// scene runs on it as on the terminal, with a space for every key. Each tone
+// is logged with clock readings just before and just after it was asked for,
+// so that how long it was held is known to within those readings.
+class SpeakerMachine : public Machine {
+  public:
+    struct Held {
+        int hz;
+        std::int64_t on_before, on_after, off_before, off_after;
+        bool woke_the_speaker;  // the speaker was asleep when it was asked for
+    };
+
+    explicit SpeakerMachine(PcSpeaker& speaker) : speaker_(speaker) {}
+    Screen& screen() override { return screen_; }
+    void present() override {}
+    std::uint8_t read_key(Read) override { return ' '; }
+    void tone(int hz) override {
+        if (!held.empty() && held.back().off_before == 0) tone_off();
+        const bool asleep = speaker_.asleep();
+        const std::int64_t before = monotonic_ns();
+        speaker_.tone(hz);
+        held.push_back({hz, before, monotonic_ns(), 0, 0, asleep});
+    }
+    void tone_off() override {
+        const std::int64_t before = monotonic_ns();
+        speaker_.off();
+        if (held.empty() || held.back().off_before != 0) return;
+        held.back().off_before = before;
+        held.back().off_after = monotonic_ns();
+    }
+    ClockReading now() override {
+        return ClockReading::at_hundredths(monotonic_ns() / 10'000'000 % 8'640'000);
+    }
+    void idle() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+    std::vector<Held> held;
+
+  private:
+    Screen screen_;
+    PcSpeaker& speaker_;
+};
+
+std::int64_t samples_in(std::int64_t ns) {
+    return ns * SquareWaveSynth::sample_rate / 1'000'000'000;
+}
+
+// Each stretch of sound is the square wave of its tone, as long as the tone
+// was held: at least from just after it was asked for until just before it
+// was stopped, at most from just before until just after; a sample either
+// way for the rounding of each end to a sample.
+void expect_each_as_held(const std::vector<std::int16_t>& v,
+                         const std::vector<SpeakerMachine::Held>& held) {
+    const auto runs = sounding(v);
+    ASSERT_EQ(runs.size(), held.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const SpeakerMachine::Held& h = held[i];
+        EXPECT_EQ(h.hz, 1000);
+        expect_square_wave(v, runs[i], h.hz);
+        EXPECT_GE(runs[i].length, samples_in(h.off_before - h.on_after) - 1) << i;
+        EXPECT_LE(runs[i].length, samples_in(h.off_after - h.on_before) + 1) << i;
+    }
+}
+
+TEST_F(SpeakerOnPulse, EveryBeepOfASceneSoundsAtItsPitchAsLongAsItWasHeld) {
+    // The count to three before the end: the footer's beep, then one beep
+    // a second, each after a second of silence, so each wakes the speaker.
+    SceneFn scene = nullptr;
+    for (const SceneEntry& e : all_scenes())
+        if (std::strcmp(e.name, "scene_unplugged") == 0) scene = e.routine;
+    ASSERT_NE(scene, nullptr);
+
+    PcSpeaker speaker;
+    ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
+    ASSERT_TRUE(speaker.has_device());
+    SpeakerMachine m(speaker);
+    Game g(m);
+    scene(g);
+    ASSERT_EQ(m.held.size(), 4u);
+    ASSERT_TRUE(recorded(4, true));
+
+    // The beeps after the first come after a second of silence.
+    for (std::size_t i = 1; i < m.held.size(); ++i) EXPECT_TRUE(m.held[i].woke_the_speaker) << i;
+    // What the server played, and what the game handed to ALSA: ALSA's file
+    // plugin keeps each opening of the device in a file of its own, the first
+    // one the look at the device when the speaker starts.
+    expect_each_as_held(samples(), m.held);
+    const auto files = server().tee_files();
+    ASSERT_EQ(files.size(), m.held.size() + 1);
+    EXPECT_TRUE(private_pulse::read_samples(files[0]).empty());
+    for (std::size_t i = 0; i < m.held.size(); ++i)
+        expect_each_as_held(private_pulse::read_samples(files[i + 1]), {m.held[i]});
+}
+
+TEST_F(SpeakerOnPulse, AHungServerNeverBlocksTheGameAndSendsBeepsToTheBell) {
+    auto speaker = std::make_unique<PcSpeaker>();
+    ASSERT_TRUE(eventually([&] { return speaker->settled(); }));
+    ASSERT_TRUE(speaker->has_device());
+    speaker->tone(1000);
+    ASSERT_TRUE(recorded(1, false));
+
+    // The server stops answering while the tone sounds: the device takes
+    // nothing more, and the game's beeps go to the terminal bell.
+    server().freeze();
+    EXPECT_TRUE(eventually([&] { return !speaker->has_device(); }));
+    // Far more requests than the queue holds, while the audio thread is
+    // stuck in the device: each one returns.
+    EXPECT_TRUE(returns([&] {
+        for (int i = 0; i < 5000; ++i) {
+            speaker->tone(1000 + i % 7);
+            speaker->hold();
+            speaker->release();
+            speaker->off();
+        }
+    }));
+    // It answers again: the speaker plays again.
+    server().thaw();
+    EXPECT_TRUE(eventually([&] { return speaker->has_device(); }));
+    speaker->tone(1000);
+    speaker->off();
+
+    // Hung again, and the game ends: the speaker goes all the same.
+    speaker->tone(1000);
+    server().freeze();
+    EXPECT_TRUE(eventually([&] { return !speaker->has_device(); }));
+    EXPECT_TRUE(returns([&] { speaker.reset(); }));
+    server().thaw();
+}
+
+TEST_F(SpeakerOnPulse, AServerThatQuitsMidGameLeavesTheBeepsToTheBellAndSaysSoOnce) {
+    CapturedStderr err(scratch("err"));
+    {
+        PcSpeaker speaker;
+        ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
+        ASSERT_TRUE(speaker.has_device());
+        speaker.tone(1000);
+        ASSERT_TRUE(recorded(1, false));
+        server().quit();
+        EXPECT_TRUE(eventually([&] { return !speaker.has_device(); }));
+        // The game goes on: its requests are taken and go nowhere.
+        speaker.off();
+        speaker.tone(1000);
+        speaker.off();
+        EXPECT_FALSE(speaker.has_device());
+    }
+    const std::string said = err.text();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("dormak: the sound device failed (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
 }
 
 TEST_F(SpeakerDevice, NoDeviceMeansSilenceAndNoWordFromAlsa) {
-    // The default driver on whatever this machine has (maybe no sound card
-    // at all, where ALSA would complain), and a driver that does not exist.
-    for (const char* driver : {"", "no-such-driver"}) {
-        if (*driver) {
-            setenv("SDL_AUDIODRIVER", driver, 1);
+    // This machine's own default (maybe no sound card at all, where ALSA
+    // would complain), a card that is not there, and a sound server that
+    // is not there.
+    const std::string no_card = scratch("no-card.conf");
+    std::ofstream(no_card) << "pcm.!default { type hw card 31 }\n";
+    const std::string no_server = scratch("no-server.conf");
+    std::ofstream(no_server) << "pcm.!default { type pulse server \"unix:" << scratch("none.sock")
+                             << "\" }\n";
+    for (const std::string& config : {std::string(), no_card, no_server}) {
+        if (config.empty()) {
+            unsetenv("ALSA_CONFIG_PATH");
         } else {
-            unsetenv("SDL_AUDIODRIVER");
+            setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
         }
         CapturedStderr err(scratch("err"));
         {
@@ -179,15 +344,16 @@ TEST_F(SpeakerDevice, NoDeviceMeansSilenceAndNoWordFromAlsa) {
         {
             PcSpeaker speaker;
             ASSERT_TRUE(eventually([&] { return speaker.settled(); }));
-            if (*driver) {
-                EXPECT_FALSE(speaker.has_device());
+            // No device: the game rings the terminal's bell for a beep.
+            if (!config.empty()) {
+                EXPECT_FALSE(speaker.has_device()) << config;
             }
             speaker.tone(1000);
             speaker.hold();
             speaker.release();
             speaker.off();
         }
-        EXPECT_EQ(err.text().find("ALSA lib"), std::string::npos) << driver;
+        EXPECT_EQ(err.text().find("ALSA lib"), std::string::npos) << config;
     }
 }
 
