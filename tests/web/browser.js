@@ -1,7 +1,8 @@
 // The page in headless chromium, for the tests and the figures: the built
 // folder served on 127.0.0.1, a browser, and a few ways to watch the game.
+// (engines.js drives the same page in chromium, Firefox and WebKit alike.)
 import {join} from 'node:path';
-import {chromium} from 'playwright-core';
+import {launchChromium} from './engines.js';
 import {serve} from './serve.js';
 
 export const SITE = process.env.DORMAK_SITE || join(import.meta.dirname, '../../build-web');
@@ -9,10 +10,7 @@ export const FOOTER = '< Ak si si prečítal stlač klávesu. >';
 
 export async function start() {
   const {server, origin} = await serve(SITE);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
-  });
+  const browser = await launchChromium();
   return {server, origin, browser,
           async stop() { await browser.close(); server.close(); }};
 }
