@@ -84,7 +84,9 @@ async function firefoxEngine() {
   return {
     name: 'firefox', version, browser,
     async open({viewport = {width: 1440, height: 860}} = {}) {
-      const page = await browser.newPage();
+      // A context of its own, as in chromium: nothing cached from another tab.
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
       await page.setViewport(viewport);
       const trouble = [];
       page.on('console', (m) => { if (m.type() === 'error') trouble.push(`console ${m.text()}`); });
@@ -95,7 +97,7 @@ async function firefoxEngine() {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
         click: (selector) => page.click(selector),
-        close: () => page.close(),
+        close: () => context.close(),
       };
     },
     stop: () => browser.close(),
@@ -118,7 +120,10 @@ const WEBDRIVER_KEYS = {Space: ' ', Enter: '\uE007'};
 async function webkitEngine() {
   const port = await freePort();
   // xvfb-run gives WebKitWebDriver, and the MiniBrowser it starts, a display.
-  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`],
+  // -a finds a free display; starting the search at a number of this
+  // process's own keeps two test files that start at once apart.
+  const display = 100 + (process.pid % 400) * 2;
+  const driver = spawn('xvfb-run', ['-a', '-n', String(display), 'WebKitWebDriver', `--port=${port}`],
                        {detached: true, stdio: ['ignore', 'ignore', 'pipe']});
   let stderr = '';
   driver.stderr.on('data', (d) => { stderr += d; });
