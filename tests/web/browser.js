@@ -28,6 +28,8 @@ export async function openGame(env, options = {viewport: {width: 1440, height: 8
   page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
   await page.goto(env.origin + '/');
   await page.waitForFunction(() => window.dormak && window.dormak.state === 'playing');
+  // Loaded means the service worker too has kept the page's files.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return {page, trouble};
 }
 
