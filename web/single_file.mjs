@@ -52,7 +52,8 @@ export default (options) => createLoader({...options, wasmBinary: bytes(WASM)});
   };
   // Links to files beside the page go: the single file has none beside it.
   html = html.replace(/^\s*<link rel="(?:modulepreload|manifest|apple-touch-icon|license)"[^>]*>\n/gm, '');
-  html = html.replace(/^\s*<script src="[^"]*"><\/script>\n/gm, '');
+  // The service worker's registration: a file on disk has none.
+  html = html.replace(/^\s*<script defer src="offline.js"><\/script>\n/gm, '');
   html = html.replace(/^\s*<link rel="icon"[^>]*>\n/gm, '');
   replace(/<link rel="stylesheet" href="style.css">/, `<style>\n${style}</style>`);
   replace(/<script type="module" src="page.js"><\/script>/,
