@@ -1,4 +1,4 @@
-// The page in headless chromium, for the tests and the figures: the built
+// The page in headless chromium, for the page's tests: the built
 // folder served on 127.0.0.1, a browser, and a few ways to watch the game.
 // (engines.js drives the same page in chromium, Firefox and WebKit alike.)
 import {join} from 'node:path';
@@ -28,8 +28,11 @@ export async function openGame(env, options = {viewport: {width: 1440, height: 8
   page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
   await page.goto(env.origin + '/');
   await page.waitForFunction(() => window.dormak && window.dormak.state === 'playing');
-  // Loaded means the service worker too has kept the page's files.
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  // Loaded means the service worker too has kept the page's files (unless
+  // the test keeps service workers out).
+  if (options.serviceWorkers !== 'block') {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  }
   return {page, trouble};
 }
 
