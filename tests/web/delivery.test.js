@@ -8,7 +8,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
-import {ENGINES, MUST_RUN, QUESTION, chromiumArgs, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
+import {ENGINES, MUST_RUN, QUESTION, chromiumArgs, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
+import {inEngines} from './each_engine.js';
 import {SITE} from './browser.js';
 import {serve} from './serve.js';
 import {playScenario} from './scenario.js';
@@ -26,33 +27,6 @@ const README_CSP = (() => {
   assert.ok(m, 'the README gives a Content-Security-Policy');
   return m[1].trim();
 })();
-
-// Runs `body(engine)` in each engine (or in those named), each engine started
-// once for the tests of its describe; one that cannot start fails in CI and
-// is skipped elsewhere, saying why in one line.
-function inEngines(names, body) {
-  for (const name of names) {
-    describe(name, () => {
-      let engine, why = null;
-      before(async () => {
-        try {
-          engine = await launch(name);
-        } catch (e) {
-          why = e.message;
-        }
-      });
-      after(async () => { await engine?.stop(); });
-      body((title, fn) => it(title, async (t) => {
-        if (why !== null) {
-          if (MUST_RUN) assert.fail(why);
-          t.skip(why);
-          return;
-        }
-        await fn(engine);
-      }));
-    });
-  }
-}
 
 describe('the single file, opened from disk', () => {
   inEngines(ENGINES, (test) => {

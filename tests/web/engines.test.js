@@ -1,8 +1,9 @@
 // The shared game (scenario.js) in chromium, Firefox ESR and WebKitGTK, the
 // page served over HTTP as a host would serve it.
-import {after, before, describe, it} from 'node:test';
+import {after, before} from 'node:test';
 import assert from 'node:assert/strict';
-import {ENGINES, MUST_RUN, launch, openGame} from './engines.js';
+import {ENGINES, openGame} from './engines.js';
+import {inEngines} from './each_engine.js';
 import {SITE} from './browser.js';
 import {serve} from './serve.js';
 import {playScenario} from './scenario.js';
@@ -11,25 +12,9 @@ let server, origin;
 before(async () => { ({server, origin} = await serve(SITE)); });
 after(() => server.close());
 
-for (const name of ENGINES) {
-  describe(name, () => {
-    let engine, why = null;
-    before(async () => {
-      try {
-        engine = await launch(name);
-      } catch (e) {
-        why = e.message;
-      }
-    });
-    after(async () => { await engine?.stop(); });
-
-    it('plays a game with help from the title through a warning, an apology, help, the end and another game',
-       async (t) => {
-         if (why !== null) {
-           if (MUST_RUN) assert.fail(why);
-           t.skip(why);
-           return;
-         }
+inEngines(ENGINES, (test) => {
+  test('plays a game with help from the title through a warning, an apology, help, the end and another game',
+       async (engine) => {
          const tab = await openGame(engine, origin + '/');
          try {
            await playScenario(tab);
@@ -38,5 +23,4 @@ for (const name of ENGINES) {
            await tab.close();
          }
        });
-  });
-}
+});
