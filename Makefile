@@ -99,19 +99,33 @@ test-tsan: deps
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(abspath tests/speaker/tsan.supp)" ctest --output-on-failure -j $(JOBS)
 
 # ---- the game in the browser ----
-# `make web` builds the static page into build-web/ (Debian's emscripten);
-# `make web-test` plays it in headless chromium and measures its figures.
+# `make web` builds the static page into build-web/ (Debian's emscripten), and
+# the same game as one file, build-web/dormak.html; `make web-test` plays it in
+# chromium, Firefox ESR and WebKitGTK; `make web-bench` measures its figures.
+# `make web-deps` installs the test's npm packages (the only thing that comes
+# from the npm registry) once: again only when package-lock.json changes.
 WEB_BUILD ?= build-web
 WEB_CMAKE ?= build-web-cmake
-.PHONY: web web-test
+WEB_NODE_MODULES := tests/web/node_modules
+.PHONY: web web-deps web-test web-bench
 
 web:
 	@scripts/install-deps web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_CMAKE) -DDORMAK_SITE_DIR=$(abspath $(WEB_BUILD))
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_CMAKE) -j $(JOBS)
 
-web-test: web
+web-deps:
+	@scripts/install-deps web
+	@want=$$(sha256sum tests/web/package-lock.json | cut -d' ' -f1); \
+	if [ "$$(cat $(WEB_NODE_MODULES)/.package-lock.sha256 2>/dev/null)" != "$$want" ]; then \
+	  echo "web-deps: npm ci in tests/web (from the npm registry, as package-lock.json pins it)"; \
+	  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error) && \
+	  echo "$$want" > $(WEB_NODE_MODULES)/.package-lock.sha256; \
+	fi
+
+web-test: web web-deps
 	node --no-experimental-fetch $(WEB_CMAKE)/web_machine_test.js
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test keys.test.js speaker.test.js palette.test.js page.test.js
-	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node figures.js
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test
+
+web-bench: web web-deps
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node bench.js

@@ -1,7 +1,8 @@
-// The page in headless chromium, for the tests and the figures: the built
+// The page in headless chromium, for the page's tests: the built
 // folder served on 127.0.0.1, a browser, and a few ways to watch the game.
+// (engines.js drives the same page in chromium, Firefox and WebKit alike.)
 import {join} from 'node:path';
-import {chromium} from 'playwright-core';
+import {launchChromium} from './engines.js';
 import {serve} from './serve.js';
 
 export const SITE = process.env.DORMAK_SITE || join(import.meta.dirname, '../../build-web');
@@ -9,10 +10,7 @@ export const FOOTER = '< Ak si si prečítal stlač klávesu. >';
 
 export async function start() {
   const {server, origin} = await serve(SITE);
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
-  });
+  const browser = await launchChromium();
   return {server, origin, browser,
           async stop() { await browser.close(); server.close(); }};
 }
@@ -30,6 +28,11 @@ export async function openGame(env, options = {viewport: {width: 1440, height: 8
   page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
   await page.goto(env.origin + '/');
   await page.waitForFunction(() => window.dormak && window.dormak.state === 'playing');
+  // Loaded means the service worker too has kept the page's files (unless
+  // the test keeps service workers out).
+  if (options.serviceWorkers !== 'block') {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  }
   return {page, trouble};
 }
 

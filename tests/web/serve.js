@@ -1,6 +1,7 @@
 // A static server for the built page on 127.0.0.1, for the tests (and for a
 // quick look: `node tests/web/serve.js build-web 8080`). Serves files only
-// from the folder given, with the types a browser wants for them.
+// from the folder given, with the types a browser wants for them, and with
+// the headers given (a test of the hosting README's Content-Security-Policy).
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
@@ -12,10 +13,13 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.txt': 'text/plain; charset=utf-8',
   '.font': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
 // Resolves to {server, origin}.
-export function serve(root, port = 0) {
+export function serve(root, port = 0, {headers = {}} = {}) {
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
@@ -25,7 +29,7 @@ export function serve(root, port = 0) {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream'});
+      res.writeHead(200, {...headers, 'Content-Type': TYPES[extname(file)] || 'application/octet-stream'});
       res.end(body);
     } catch {
       res.writeHead(404).end();

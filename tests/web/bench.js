@@ -1,0 +1,166 @@
+// The page's figures (`make web-bench`), each printed with its goal: what a
+// player downloads, the single file, how soon the title screen stands in
+// each engine, what the whole browser (every one of its processes) spends
+// while the game waits at a question, above the same browser on a blank page,
+// and, in chromium, the page's main thread and the beep.
+// Exits non-zero when a figure misses its goal.
+//   node bench.js        (DORMAK_SITE: the built folder, build-web/ by default)
+import {readFileSync, readdirSync} from 'node:fs';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+import {SITE} from './browser.js';
+import {ENGINES, QUESTION, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
+import {serve} from './serve.js';
+
+const LOADS = 5;
+const IDLE_WINDOW_MS = 10000;
+const SETTLE_MS = 1000;
+
+const figures = [];
+function figure(name, value, goal, met) {
+  figures.push({name, value, goal, met});
+  console.log(`${met === null ? '    ' : met ? 'ok  ' : 'MISS'}  ${name}: ${value}  (goal ${goal})`);
+}
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const gz = (file) => gzipSync(readFileSync(join(SITE, file)), {level: 9}).length;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- sizes ----
+// A first visit fetches the page and, for the service worker, every file it
+// keeps: the list the service worker has.
+const cached = JSON.parse(readFileSync(join(SITE, 'sw.js'), 'utf8').match(/const FILES = (\[.*\]);/)[1])
+    .filter((f) => f !== './');
+const total = cached.reduce((sum, f) => sum + gz(f), 0);
+figure('download, gzip (the page and every file its service worker keeps)',
+       `${kb(total)} (wasm ${kb(gz('dormak.wasm'))})`, '< 150 KB', total < 150 * 1024);
+const single = gz('dormak.html');
+figure('the single file dormak.html, gzip', kb(single), '<= 120 KB', single <= 120 * 1024);
+
+// ---- CPU of the whole browser ----
+// Every process under this one (the browser and its helpers; for WebKit also
+// WebKitWebDriver and the Xvfb display it draws on), in seconds of CPU.
+const TICK = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
+const names = new Map();
+function processTimes() {
+  const parent = new Map(), times = new Map();
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(pid, f[1]);
+      times.set(pid, (Number(f[11]) + Number(f[12])) / TICK);
+      names.set(pid, stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
+    } catch { /* gone meanwhile */ }
+  }
+  const mine = new Map();
+  const under = (pid) => {
+    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === String(process.pid)) return true;
+    return false;
+  };
+  for (const [pid, t] of times) if (under(pid)) mine.set(pid, t);
+  return mine;
+}
+// The share of one core the browser spends over `ms` left alone, in all and
+// by the name of the process.
+async function browserLoad(ms) {
+  const before = processTimes();
+  const t0 = performance.now();
+  await sleep(ms);
+  const after = processTimes();
+  const seconds = (performance.now() - t0) / 1000;
+  let cpu = 0;
+  const byName = new Map();
+  for (const [pid, t] of after) {
+    const spent = t - (before.get(pid) ?? 0);
+    cpu += spent;
+    byName.set(names.get(pid), (byName.get(names.get(pid)) ?? 0) + spent / seconds);
+  }
+  const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 3).filter(([, v]) => v > 0);
+  return {share: cpu / seconds, top: top.map(([n, v]) => `${n} ${percent(v)}`).join(', ')};
+}
+const percent = (share) => `${(share * 100).toFixed(2)} %`;
+
+// ---- each engine ----
+const {server, origin} = await serve(SITE);
+try {
+  for (const name of ENGINES) {
+    let engine;
+    try {
+      engine = await launch(name);
+    } catch (e) {
+      figure(`${name}`, e.message, 'starts', false);
+      continue;
+    }
+    try {
+      // Fresh loads, each in a new context (a new session in WebKit).
+      const times = [];
+      for (let i = 0; i < LOADS; ++i) {
+        const tab = await engine.open();
+        await tab.goto(origin + '/');
+        await waitUntil(tab, () => window.dormak && window.dormak.firstDrawAt !== null, undefined,
+                        {what: 'the title screen'});
+        times.push(await tab.evaluate(() => window.dormak.firstDrawAt));
+        await tab.close();
+      }
+      times.sort((a, b) => a - b);
+      const median = times[Math.floor(LOADS / 2)];
+      figure(`${name} ${engine.version}: navigation to the title screen drawn`,
+             `${median.toFixed(0)} ms median of ${LOADS} (${times[0].toFixed(0)}-${times[LOADS - 1].toFixed(0)})`,
+             '< 300 ms', median < 300);
+
+      // The same tab on a blank page, then at the street's question.
+      const tab = await engine.open();
+      await tab.goto('about:blank');
+      await sleep(SETTLE_MS);
+      const blank = await browserLoad(IDLE_WINDOW_MS);
+      await tab.goto(origin + '/');
+      await waitUntil(tab, () => window.dormak && window.dormak.state === 'playing');
+      await waitFor(tab, 'HRA OBYČAJNÁ.');
+      await press(tab, 'b');
+      await turnPagesUntil(tab, QUESTION);
+
+      let busy = null;
+      if (name === 'chromium') {
+        busy = await tab.page.context().newCDPSession(tab.page);
+        await busy.send('Performance.enable');
+      }
+      const taskTime = async () =>
+        (await busy.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const task0 = busy && await taskTime();
+      await sleep(SETTLE_MS);
+      const t0 = Date.now();
+      const question = await browserLoad(IDLE_WINDOW_MS);
+      const above = question.share - blank.share;
+      const value = `${percent(above)} of a core above blank (${percent(question.share)} at the question: ` +
+                    `${question.top || 'nothing'}; ${percent(blank.share)} blank; ${IDLE_WINDOW_MS / 1000} s each)`;
+      if (name === 'webkit') {
+        figure(`${name}: whole browser while the game waits at a question`, value, 'reported', null);
+      } else {
+        figure(`${name}: whole browser while the game waits at a question`, value,
+               '<= 1 % of a core above blank', above <= 0.01);
+      }
+
+      if (busy) {
+        const share = (await taskTime() - task0) / ((Date.now() - t0 + SETTLE_MS) / 1000);
+        figure(`${name}: page's main thread busy at the question`, percent(share), '< 1 %', share < 0.01);
+        const tones = await tab.evaluate(() => window.dormak.tones);
+        const hz = [...new Set(tones.map((t) => t.hz))];
+        const over = Math.max(...tones.map((t) => t.length - t.held));
+        const held = tones.map((t) => t.held);
+        figure(`${name}: beep`, `${hz.join(', ')} Hz, ${tones.length} beeps held ${Math.min(...held).toFixed(1)}-` +
+                                `${Math.max(...held).toFixed(1)} ms, sounded at most ${over.toFixed(6)} ms longer`,
+               '1000 Hz, never longer', hz.length === 1 && hz[0] === 1000 && over <= 1e-6);
+      }
+      if (tab.trouble.length) figure(`${name}: page errors`, tab.trouble.join('; '), 'none', false);
+      await tab.close();
+    } finally {
+      await engine.stop();
+    }
+  }
+} finally {
+  server.close();
+}
+
+const missed = figures.filter((f) => f.met === false);
+console.log(missed.length ? `web-bench: missed: ${missed.map((f) => f.name).join('; ')}` : 'web-bench: every goal met');
+process.exit(missed.length ? 1 : 0);
