@@ -70,11 +70,13 @@ function layout() {
   }
   h -= bar;
   const g = screenGeometry(Math.round(w * dpr), Math.floor(h * dpr));
+  g.width = exact(g.width, dpr);
+  g.height = exact(g.height, dpr);
   const sw = g.width / dpr;
   const sh = g.height / dpr;
   // Whole device pixels from the corner, so the canvas's pixels are the display's.
-  const left = Math.round(((w - sw) / 2) * dpr) / dpr;
-  const top = Math.round((bar + (h - sh) / 2) * dpr) / dpr;
+  const left = exact(Math.round(((w - sw) / 2) * dpr), dpr) / dpr;
+  const top = exact(Math.round((bar + (h - sh) / 2) * dpr), dpr) / dpr;
   Object.assign(frame.style, {left: `${left}px`, top: `${top}px`, width: `${sw}px`, height: `${sh}px`});
   if (vga) vga.resize(g);
   // The end's button stands on the (then empty) screen, clear of the touch keys.
@@ -89,6 +91,17 @@ function layout() {
     turnHint.hidden = true;
   }
   turnHint.style.top = `${top + sh + 12}px`;
+}
+
+// The browser lays a page out in 64ths of a CSS pixel: n device pixels, or
+// the nearest count below that it can place exactly, so that the canvas is
+// neither stretched nor shifted by a fraction of a pixel on its way out.
+function exact(n, dpr) {
+  for (let m = n; m > n - 64 && m > 0; --m) {
+    const units = (m / dpr) * 64;
+    if (Math.abs(units - Math.round(units)) < 1e-6) return m;
+  }
+  return n;
 }
 
 function showTouchKeys() {
@@ -335,6 +348,8 @@ async function main() {
   byteOf = (cp) => module._dormak_byte_of(cp);
   module.page = page(screen);
   hook.cells = cellsReader(screen, unicodeOf);
+  // The code-page byte of each cell, row by row, as the font draws it.
+  hook.bytes = () => Array.from({length: COLS * ROWS}, (_, i) => screen.cells[i * 3]);
   $('loading').hidden = true;
   if (document.activeElement === document.body) game.focus();
 
