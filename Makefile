@@ -86,5 +86,5 @@ web:
 web-test: web
 	node --no-experimental-fetch $(WEB_CMAKE)/web_machine_test.js
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test keys.test.js speaker.test.js page.test.js
+	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node --test keys.test.js speaker.test.js page.test.js screen.test.js
 	cd tests/web && DORMAK_SITE=$(abspath $(WEB_BUILD)) node figures.js
