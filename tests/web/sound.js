@@ -1,0 +1,89 @@
+// The page's speaker heard, not asked: the game's tone requests replayed
+// through web/speaker.js into an OfflineAudioContext in the browser, and each
+// sound measured from the samples: where it starts, how long it lasts, where
+// its wave rises through zero.
+
+// The speaker's log as the stream of requests the game made: [hz, at ms],
+// hz 0 for "off". A tone that gives way to another at once was a change of
+// pitch, with no "off" between.
+export function requestsOf(log) {
+  const tones = [...log].sort((a, b) => a.asked - b.asked);
+  const out = [];
+  tones.forEach((t, i) => {
+    out.push([t.hz, t.asked]);
+    const end = t.asked + t.held;
+    const next = tones[i + 1];
+    if (!next || Math.abs(next.asked - end) > 1e-9) out.push([0, end]);
+  });
+  return out;
+}
+
+// Renders the requests (page times in ms) and returns the sounds:
+// [{start, length, rises: [ms...]}], times from the first request, in ms.
+export function renderSpeaker(page, requests) {
+  return page.evaluate(async (requests) => {
+    const {Speaker} = await import('./speaker.js');
+    const RATE = 48000;
+    const t0 = requests[0][1];
+    const seconds = (requests[requests.length - 1][1] - t0) / 1000 + 0.3;
+    const offline = new OfflineAudioContext(1, Math.ceil(seconds * RATE), RATE);
+    let now = t0;
+    // A running context whose clock keeps page time, as a live one would.
+    const ctx = new Proxy(offline, {
+      get(target, name) {
+        if (name === 'state') return 'running';
+        if (name === 'currentTime') return (now - t0) / 1000;
+        if (name === 'baseLatency') return 0;
+        if (name === 'resume' || name === 'suspend') return () => Promise.resolve();
+        const v = target[name];
+        return typeof v === 'function' ? v.bind(target) : v;
+      },
+      set(target, name, value) {
+        target[name] = value;
+        return true;
+      },
+    });
+    const speaker = new Speaker({
+      now: () => now,
+      timers: {setTimeout: () => 0, clearTimeout: () => {}},
+      context: () => ctx,
+    });
+    speaker.start();
+    for (const [hz, at] of requests) {
+      now = at;
+      if (hz) speaker.tone(hz);
+      else speaker.off();
+    }
+    const samples = (await offline.startRendering()).getChannelData(0);
+    // A sound is a run of samples that are not silent; the wave itself
+    // touches zero for a sample at most, a gap of the gate lasts longer.
+    const sounds = [];
+    let run = null, zeros = 0;
+    for (let i = 0; i < samples.length; ++i) {
+      const v = samples[i];
+      if (v !== 0) {
+        if (run === null) run = {first: i, last: i, rises: []};
+        else if (samples[i - 1] <= 0 && v > 0 && i - 1 > run.first) {
+          // Where the wave rises through zero, between two samples.
+          const a = samples[i - 1];
+          run.rises.push(((i - 1 + -a / (v - a)) * 1000) / RATE);
+        }
+        run.last = i;
+        zeros = 0;
+      } else if (run !== null && ++zeros > 8) {
+        sounds.push(run);
+        run = null;
+      }
+    }
+    if (run !== null) sounds.push(run);
+    return sounds.map((r) => ({start: (r.first * 1000) / RATE,
+                               length: ((r.last - r.first + 1) * 1000) / RATE, rises: r.rises}));
+  }, requests);
+}
+
+// The pitch of a sound between two of its times (ms), from its rises.
+export function pitch(sound, from = -Infinity, to = Infinity) {
+  const r = sound.rises.filter((t) => t >= from && t <= to);
+  if (r.length < 2) return NaN;
+  return ((r.length - 1) * 1000) / (r[r.length - 1] - r[0]);
+}
