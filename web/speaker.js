@@ -51,6 +51,7 @@ export class Speaker {
     this.sounding = null;    // {hz, asked (ms), at (audio s or null)}
     this.pending = [];       // requests waiting for the context to run
     this.sleeping = false;   // the page has suspended the context
+    this.waking = false;     // a resume is on its way
     this.sleepTimer = null;
     this.lead = 0;           // furthest the audio clock ran ahead since the window began
     this.windowStart = 0;
@@ -86,9 +87,12 @@ export class Speaker {
   wake() {
     if (!this.ctx || this.hidden) return;
     const state = this.ctx.state;
-    if (!this.sleeping && state !== 'suspended' && state !== 'interrupted') return;
-    this.ctx.resume().then(() => { if (this.ctx.state === 'running') this.awake(); },
-                           () => {});
+    if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
+    this.waking = true;
+    this.ctx.resume().then(() => {
+      this.waking = false;
+      if (this.ctx.state === 'running') this.awake();
+    }, () => { this.waking = false; });
   }
 
   // The context runs again: what waited is placed from the audio clock's
