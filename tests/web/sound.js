@@ -1,7 +1,7 @@
 // The page's speaker heard, not asked: the game's tone requests replayed
 // through web/speaker.js into an OfflineAudioContext in the browser, and each
 // sound measured from the samples: where it starts, how long it lasts, where
-// its wave rises through zero.
+// its wave goes through zero.
 
 // The speaker's log as the stream of requests the game made: [hz, at ms],
 // hz 0 for "off". A tone that gives way to another at once was a change of
@@ -19,7 +19,7 @@ export function requestsOf(log) {
 }
 
 // Renders the requests (page times in ms) and returns the sounds:
-// [{start, length, rises: [ms...]}], times from the first request, in ms.
+// [{start, length, crossings: [ms...]}], times from the first request, in ms.
 export function renderSpeaker(page, requests) {
   return page.evaluate(async (requests) => {
     const {Speaker} = await import('./speaker.js');
@@ -62,11 +62,12 @@ export function renderSpeaker(page, requests) {
     for (let i = 0; i < samples.length; ++i) {
       const v = samples[i];
       if (v !== 0) {
-        if (run === null) run = {first: i, last: i, rises: []};
-        else if (samples[i - 1] <= 0 && v > 0 && i - 1 > run.first) {
-          // Where the wave rises through zero, between two samples.
+        if (run === null) {
+          run = {first: i, last: i, crossings: []};
+        } else if (i - 1 > run.first && (samples[i - 1] <= 0) !== (v <= 0)) {
+          // Where the wave goes through zero, between two samples.
           const a = samples[i - 1];
-          run.rises.push(((i - 1 + -a / (v - a)) * 1000) / RATE);
+          run.crossings.push(((i - 1 + -a / (v - a)) * 1000) / RATE);
         }
         run.last = i;
         zeros = 0;
@@ -77,13 +78,15 @@ export function renderSpeaker(page, requests) {
     }
     if (run !== null) sounds.push(run);
     return sounds.map((r) => ({start: (r.first * 1000) / RATE,
-                               length: ((r.last - r.first + 1) * 1000) / RATE, rises: r.rises}));
+                               length: ((r.last - r.first + 1) * 1000) / RATE,
+                               crossings: r.crossings}));
   }, requests);
 }
 
-// The pitch of a sound between two of its times (ms), from its rises.
+// The pitch of a sound between two of its times (ms), from the half waves
+// between its zero crossings (a beep cut short by the clock may hold only two).
 export function pitch(sound, from = -Infinity, to = Infinity) {
-  const r = sound.rises.filter((t) => t >= from && t <= to);
-  if (r.length < 2) return NaN;
-  return ((r.length - 1) * 1000) / (r[r.length - 1] - r[0]);
+  const c = sound.crossings.filter((t) => t >= from && t <= to);
+  if (c.length < 2) return NaN;
+  return ((c.length - 1) * 1000) / (2 * (c[c.length - 1] - c[0]));
 }
