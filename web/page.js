@@ -32,6 +32,7 @@ const hook = {
   taken: 0,  // key bytes the game has read
   firstDrawAt: null,
   tones: speaker.log,
+  audio: () => (speaker.ctx ? speaker.ctx.state : null),
   cells: () => null,
   reader: () => reader.textContent,
   // True while the game stands waiting for a key.

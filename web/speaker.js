@@ -100,15 +100,15 @@ export class Speaker {
   // starts again from now.
   awake() {
     this.sleeping = false;
-    if (!this.pending.length) {
+    if (this.pending.length) {
+      const waited = this.pending;
+      this.pending = [];
+      this.sync(waited[0].t);
+      for (const r of waited) this.place(r);
+    } else {
       this.sync(this.now());
-      if (!this.sounding) this.sleepLater();
-      return;
     }
-    const waited = this.pending;
-    this.pending = [];
-    this.sync(waited[0].t);
-    for (const r of waited) this.place(r);
+    if (!this.sounding) this.sleepLater();
   }
 
   // Page time t (ms) lands on the audio clock's present plus the lead.

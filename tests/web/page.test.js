@@ -229,6 +229,19 @@ describe('the speaker', () => {
       assert.ok(Math.abs(pitch(tune, tune.start + 20, tune.start + 40) - 600) < 6);
     }));
 
+  it('lets its audio context sleep after a second of silence and wakes it at the next beep', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA OBYČAJNÁ.');
+      await press(page, 'b');
+      await waitFor(page, FOOTER);
+      await page.waitForFunction(() => window.dormak.audio() === 'suspended', null, {timeout: 5000});
+      const beeps = await page.evaluate(() => window.dormak.tones.length);
+      await press(page, 'Space');
+      await page.waitForFunction((n) => window.dormak.tones.length > n, beeps);
+      await page.waitForFunction(() => window.dormak.audio() === 'running', null, {timeout: 5000});
+      await page.waitForFunction(() => window.dormak.audio() === 'suspended', null, {timeout: 5000});
+    }));
+
   it('mutes from a button whose name is what it shows', () =>
     game(async (page) => {
       await waitFor(page, 'HRA OBYČAJNÁ.');
