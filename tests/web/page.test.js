@@ -68,6 +68,11 @@ describe('the screen reader', () => {
       await waitFor(page, 'HRA S POMOCOU.');
       assert.equal(await page.getAttribute('html', 'lang'), 'sk');
       assert.equal(await page.getAttribute('#reader', 'aria-live'), 'polite');
+      assert.equal(await page.getAttribute('meta[name="description"]', 'content'),
+                   'DORMAK – textová hra po slovensky, so žltým písmom na modrom pozadí ako na starom PC.');
+      const about = await page.evaluate(() => document.getElementById(
+          document.getElementById('game').getAttribute('aria-describedby')).textContent);
+      assert.match(about.replace(/\s+/g, ' '), /^Kým je hra aktívna, zachytáva každú klávesu\. /);
       const text = await page.evaluate(() => window.dormak.reader());
       assert.equal(text, ['VYROBIL Ferdiš Kvapka', 'D O R M A K', '( A ) - PRÍHOVOR.',
                           '( B ) - HRA OBYČAJNÁ.', '( C ) - HRA S POMOCOU.', '??? -'].join('\n'));
@@ -131,6 +136,8 @@ describe('an ordinary game', () => {
       assert.equal(await page.evaluate(() => window.dormak.exitCode), 0);
       assert.ok(await page.isVisible('#again'));
       assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+      assert.equal(await page.evaluate(() => window.dormak.reader()),
+                   'Koniec hry. Novú hru začneš tlačidlom Hrať znova.');
 
       await page.keyboard.press('Enter');
       await waitFor(page, 'HRA OBYČAJNÁ.');
