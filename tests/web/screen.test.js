@@ -139,6 +139,7 @@ describe('a phone', () => {
         if (b.id !== 'again') assert.ok(!overlaps(b, again), `${b.id} under "Hrať znova"`);
       }
       assert.ok(again.y + again.height <= 390 && again.x + again.width <= 844);
+      assert.ok(again.width >= 44 && again.height >= 44, `${again.width}x${again.height}`);
     }, {viewport: {width: 844, height: 390}, ...PHONE}));
 
   it('asks for full screen from its button', () =>
