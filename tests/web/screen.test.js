@@ -148,8 +148,9 @@ describe('a phone', () => {
       const button = page.getByRole('button', {name: 'Celá obrazovka'});
       assert.equal(await button.getAttribute('aria-pressed'), 'false');
       await button.tap();
-      await page.waitForFunction(() => document.fullscreenElement !== null);
-      assert.equal(await button.getAttribute('aria-pressed'), 'true');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'game');
+      await page.waitForFunction(() => document.fullscreenElement === document.documentElement &&
+          document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true');
+      // The game has the keys again.
+      await page.waitForFunction(() => document.activeElement.id === 'game');
     }, {viewport: {width: 844, height: 390}, ...PHONE}));
 });
