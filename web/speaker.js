@@ -12,7 +12,7 @@
 
 const VOLUME = 0.06;
 // Time the audio clock is given to take a change before it is due.
-const LEAD_S = 0.03;
+export const LEAD_S = 0.03;
 // Silence after which the audio context is suspended: a running one keeps
 // the browser's audio thread awake for nothing.
 const SLEEP_AFTER_MS = 1000;

@@ -7,7 +7,7 @@ import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {SITE, openGame, press, start, turnPagesUntil, waitFor} from './browser.js';
-import {pitch, renderSpeaker, requestsOf} from './sound.js';
+import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
 
 const PLAYER_FILES = ['index.html', 'dormak.js', 'dormak.wasm', 'page.js', 'vga.js', 'keys.js',
                       'speaker.js', 'style.css', 'vga16.font'];
@@ -67,17 +67,16 @@ try {
   // The beeps as heard: the game's requests through the page's speaker into
   // an OfflineAudioContext, each beep's pitch and length from the samples.
   const tones = await page.evaluate(() => window.dormak.tones);
-  const sounds = await renderSpeaker(page, requestsOf(tones));
-  const hz = sounds.map((x) => pitch(x));
-  const off = sounds.map((x, i) => x.length - tones[i].held);
-  const worst = Math.max(...off.map(Math.abs));
+  const heard = await renderSpeaker(page, requestsOf(tones));
+  const faults = soundFaults(tones, heard);
+  const {sounds} = heard;
+  const hz = sounds.map((x) => pitch(x)).filter((f) => !Number.isNaN(f));
   figure('beep, measured in the sound',
-         `${sounds.length} beeps at ${Math.min(...hz).toFixed(1)}-${Math.max(...hz).toFixed(1)} Hz, ` +
-         `sounded ${Math.min(...sounds.map((x) => x.length)).toFixed(2)}-` +
-         `${Math.max(...sounds.map((x) => x.length)).toFixed(2)} ms, at most ${worst.toFixed(3)} ms off the time held`,
-         '1000 Hz, as long as held (within 3 samples)',
-         sounds.length === tones.length && hz.every((f) => Math.abs(f - 1000) < 10) &&
-         worst <= 3 * 1000 / 48000);
+         `${tones.length} beeps held ${Math.min(...tones.map((t) => t.held)).toFixed(2)}-` +
+         `${Math.max(...tones.map((t) => t.held)).toFixed(2)} ms, heard at ` +
+         `${Math.min(...hz).toFixed(1)}-${Math.max(...hz).toFixed(1)} Hz` +
+         (faults.length ? `; ${faults.join('; ')}` : ', each as long as held within 3 samples'),
+         '1000 Hz, as long as held (within 3 samples)', faults.length === 0 && hz.length > 0);
   if (trouble.length) figure('page errors', trouble.join('; '), 'none', false);
 } finally {
   await env.stop();

@@ -4,7 +4,7 @@
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {FOOTER, cells, openGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
-import {requestsOf, renderSpeaker, pitch} from './sound.js';
+import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
 import {violations} from './axe.js';
 
 const QUESTION = 'Čo urobíš ?';
@@ -215,23 +215,21 @@ describe('the speaker', () => {
       const log = await page.evaluate(() => window.dormak.tones);
       // The echo of B, one beep per footer, the beep of the prompt.
       assert.ok(log.length >= 4, `${log.length} tones`);
-      const sounds = await renderSpeaker(page, requestsOf(log));
-      assert.equal(sounds.length, log.length, JSON.stringify(sounds.map((x) => x.length)));
-      const sample = 1000 / 48000;
-      sounds.forEach((sound, i) => {
-        const asked = log[i];
-        assert.ok(asked.held > 0 && asked.held < 30, `held ${asked.held} ms`);
-        assert.ok(Math.abs(sound.length - asked.held) <= 3 * sample,
-                  `beep ${i}: sounded ${sound.length.toFixed(3)} ms, held ${asked.held.toFixed(3)} ms`);
-        assert.ok(Math.abs(pitch(sound) - 1000) < 10, `beep ${i}: ${pitch(sound).toFixed(1)} Hz`);
-        // In the order and at the spacing the game asked for them.
-        const spacing = sound.start - sounds[0].start;
-        assert.ok(Math.abs(spacing - (asked.asked - log[0].asked)) <= 3 * sample, `beep ${i} at ${spacing} ms`);
-      });
+      assert.ok(log.every((t) => t.hz === 1000 && t.held > 0 && t.held < 30), JSON.stringify(log));
+      const heard = await renderSpeaker(page, requestsOf(log));
+      assert.deepEqual(soundFaults(log, heard), []);
+      // The measure is the sound's: a millisecond more held, or another pitch, is heard as a fault.
+      assert.notDeepEqual(soundFaults(log.map((t) => ({...t, held: t.held + 1})), heard), []);
+      assert.notDeepEqual(soundFaults(log.map((t) => ({...t, hz: 1100})), heard), []);
       // A change of pitch is heard as one sound without a gap, each pitch at its own length.
-      const [tune, ...more] = await renderSpeaker(page, [[800, 0], [600, 20], [0, 40]]);
-      assert.equal(more.length, 0);
-      assert.ok(Math.abs(tune.length - 40) <= 3 * sample, `${tune.length} ms`);
+      // A beep the clock cut to less than a sample may go unheard, as on a real speaker.
+      const tuneLog = [{hz: 800, asked: 0, held: 20}, {hz: 600, asked: 20, held: 20},
+                       {hz: 1000, asked: 100, held: 0.01}];
+      const tuneHeard = await renderSpeaker(page, requestsOf(tuneLog));
+      assert.deepEqual(soundFaults(tuneLog, tuneHeard), []);
+      const [tune, ...more] = tuneHeard.sounds;
+      assert.ok(more.length <= 1 && more.every((x) => x.length < 0.1), JSON.stringify(more));
+      assert.ok(Math.abs(tune.length - 40) <= 3 * (1000 / 48000), `${tune.length} ms`);
       assert.ok(Math.abs(pitch(tune, tune.start, tune.start + 20) - 800) < 8);
       assert.ok(Math.abs(pitch(tune, tune.start + 20, tune.start + 40) - 600) < 6);
     }));

@@ -18,11 +18,12 @@ export function requestsOf(log) {
   return out;
 }
 
-// Renders the requests (page times in ms) and returns the sounds:
-// [{start, length, crossings: [ms...]}], times from the first request, in ms.
+// Renders the requests (page times in ms) and returns what was heard:
+// sounds [{start, length, crossings: [ms...]}] and, for each request, where
+// it is due [hz, ms]; times in ms from the start of the rendering.
 export function renderSpeaker(page, requests) {
   return page.evaluate(async (requests) => {
-    const {Speaker} = await import('./speaker.js');
+    const {Speaker, LEAD_S} = await import('./speaker.js');
     const RATE = 48000;
     const t0 = requests[0][1];
     const seconds = (requests[requests.length - 1][1] - t0) / 1000 + 0.3;
@@ -77,9 +78,11 @@ export function renderSpeaker(page, requests) {
       }
     }
     if (run !== null) sounds.push(run);
-    return sounds.map((r) => ({start: (r.first * 1000) / RATE,
+    // Where each request should be heard: its time after the first, plus the lead.
+    const due = requests.map(([hz, at]) => [hz, at - t0 + LEAD_S * 1000]);
+    return {due, sounds: sounds.map((r) => ({start: (r.first * 1000) / RATE,
                                length: ((r.last - r.first + 1) * 1000) / RATE,
-                               crossings: r.crossings}));
+                               crossings: r.crossings}))};
   }, requests);
 }
 
@@ -89,4 +92,46 @@ export function pitch(sound, from = -Infinity, to = Infinity) {
   const c = sound.crossings.filter((t) => t >= from && t <= to);
   if (c.length < 2) return NaN;
   return ((c.length - 1) * 1000) / (2 * (c[c.length - 1] - c[0]));
+}
+
+const SAMPLE_MS = 1000 / 48000;
+
+// Each tone of the log (the game's requests) against the sounds heard: a
+// sound starts where each tone is due, within a sample or two, lasts the time
+// held within three samples, at the tone's pitch; no sound comes that no tone
+// asked for. A tone held for less than three samples may leave no sound, as a
+// real speaker would. Returns the faults found, in words.
+export function soundFaults(log, {due, sounds}) {
+  const faults = [];
+  const heard = new Set();
+  const tones = [...log].sort((a, b) => a.asked - b.asked);
+  tones.forEach((tone, i) => {
+    const at = due[0][1] + tone.asked - tones[0].asked;
+    const sound = sounds.findIndex((x) => Math.abs(x.start - at) <= 2 * SAMPLE_MS ||
+                                          (x.start < at && x.start + x.length > at));
+    if (sound < 0) {
+      if (tone.held >= 3 * SAMPLE_MS) faults.push(`tone ${i} (${tone.held.toFixed(3)} ms) unheard`);
+      return;
+    }
+    heard.add(sound);
+    const s = sounds[sound];
+    // A change of pitch goes on in the same sound: its length is the tones' together.
+    const from = at - s.start;
+    let length = tone.held;
+    for (let j = i + 1; j < tones.length; ++j) {
+      if (Math.abs(tones[j].asked - (tones[j - 1].asked + tones[j - 1].held)) > 1e-9) break;
+      length += tones[j].held;
+    }
+    if (from < 2 * SAMPLE_MS && Math.abs(s.length - length) > 3 * SAMPLE_MS) {
+      faults.push(`tone ${i}: sounded ${s.length.toFixed(3)} ms, held ${length.toFixed(3)} ms`);
+    }
+    const hz = pitch(s, at, at + tone.held);
+    if (!Number.isNaN(hz) && Math.abs(hz - tone.hz) > tone.hz * 0.01) {
+      faults.push(`tone ${i}: ${hz.toFixed(1)} Hz, asked ${tone.hz} Hz`);
+    }
+  });
+  sounds.forEach((s, j) => {
+    if (!heard.has(j)) faults.push(`a sound at ${s.start.toFixed(3)} ms that no tone asked for`);
+  });
+  return faults;
 }
