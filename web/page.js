@@ -75,9 +75,9 @@ function layout() {
   g.height = exact(g.height, dpr);
   const sw = g.width / dpr;
   const sh = g.height / dpr;
-  // Whole device pixels from the corner, so the canvas's pixels are the display's.
-  const left = exact(Math.round(((w - sw) / 2) * dpr), dpr) / dpr;
-  const top = exact(Math.round((bar + (h - sh) / 2) * dpr), dpr) / dpr;
+  // Whole CSS and device pixels from the corner, so the canvas's pixels are the display's.
+  const left = onPixel((w - sw) / 2, dpr);
+  const top = onPixel(bar + (h - sh) / 2, dpr);
   Object.assign(frame.style, {left: `${left}px`, top: `${top}px`, width: `${sw}px`, height: `${sh}px`});
   if (vga) vga.resize(g);
   // The end's button stands on the (then empty) screen, clear of the touch keys.
@@ -94,15 +94,29 @@ function layout() {
   turnHint.style.top = `${top + sh + 12}px`;
 }
 
-// The browser lays a page out in 64ths of a CSS pixel: n device pixels, or
-// the nearest count below that it can place exactly, so that the canvas is
-// neither stretched nor shifted by a fraction of a pixel on its way out.
+// The browser places a canvas exactly on the display's pixels only at a
+// whole number of CSS pixels: n device pixels, or the nearest count below
+// that is one, so that the canvas is neither stretched nor shifted by a
+// fraction of a pixel on its way out.
 function exact(n, dpr) {
   for (let m = n; m > n - 64 && m > 0; --m) {
-    const units = (m / dpr) * 64;
-    if (Math.abs(units - Math.round(units)) < 1e-6) return m;
+    const css = m / dpr;
+    if (Math.abs(css - Math.round(css)) < 1e-3) return m;
   }
   return n;
+}
+
+// The whole CSS pixel nearest to x that also starts a device pixel (with a
+// pixel ratio of 1.1 one in ten does): a few pixels off the centre are not
+// seen, a canvas resampled by a fraction of a pixel is.
+function onPixel(x, dpr) {
+  const at = Math.round(x);
+  for (let d = 0; d <= 32; ++d) {
+    for (const t of [at - d, at + d]) {
+      if (t >= 0 && Math.abs(t * dpr - Math.round(t * dpr)) < 1e-3) return t;
+    }
+  }
+  return Math.max(0, at);
 }
 
 function showTouchKeys() {
