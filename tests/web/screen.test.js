@@ -18,6 +18,10 @@ const SIZES = [
   {name: 'a full-HD monitor', viewport: {width: 1920, height: 1080}},
   {name: 'a phone held upright', viewport: {width: 390, height: 844}, ...PHONE},
   {name: 'a phone on its side', viewport: {width: 844, height: 390}, ...PHONE},
+  // A laptop at 150 %, and a window on a double-density display whose screen
+  // comes out an odd number of device pixels wide.
+  {name: 'a laptop at 150 %', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1.5},
+  {name: 'a window at double density', viewport: {width: 800, height: 600}, deviceScaleFactor: 2},
 ];
 
 let env;
