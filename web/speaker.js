@@ -71,8 +71,9 @@ export class Speaker {
       this.master.gain.value = this.muted ? 0 : VOLUME;
       this.osc.connect(this.gate).connect(this.master).connect(this.ctx.destination);
       this.osc.start();
-      // Every resume, the page's own or the browser's, sets the mapping again.
-      this.ctx.onstatechange = () => { if (this.running()) this.awake(); };
+      // Every resume, the page's own or the browser's, sets the mapping again
+      // (the page's own once, when its promise settles).
+      this.ctx.onstatechange = () => { if (this.running() && !this.waking) this.awake(); };
       if (this.running()) this.sync(this.now());
     }
     this.wake();

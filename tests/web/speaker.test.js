@@ -184,6 +184,20 @@ describe('the speaker', () => {
       assert.ok(near(on, 0.2 + LEAD), `${state}: placed at ${on}`);
       assert.ok(near(off - on, 0.01));
     }
+    // What waited keeps its spacing to what comes after the wake.
+    {
+      const {s, ctx, time} = setUp();
+      ctx.become('suspended');
+      time.advance(3000);
+      s.tone(1000);
+      time.advance(10);
+      s.off();
+      await settle();
+      time.advance(10);
+      s.tone(1000);
+      const [[, first], [, end], [, second]] = gate(ctx);
+      assert.ok(near(end - first, 0.01) && near(second - first, 0.02), `${[first, end, second]}`);
+    }
     // Resumed by the browser itself, with no tone waiting: the mapping is
     // set at once, so the next beep is not late by the time it slept.
     const {s, ctx, time} = setUp();
