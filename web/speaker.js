@@ -1,28 +1,68 @@
 // The PC speaker on Web Audio: one square wave that is switched on and off.
 // Each change is placed on the audio clock at the moment the game asked for
-// it, shifted by one fixed lead, so a tone lasts exactly as long as the game
-// held it, however late the page's main thread got round to it.
+// it, shifted by one lead, so a tone lasts exactly as long as the game held
+// it, however late the page's main thread got round to it.
+//
+// The page time and the audio clock are two clocks: the audio one stops while
+// its context is suspended (by the page after a second of silence, by the
+// browser, by a phone leaving the page) and runs a little fast or slow on
+// some devices. The mapping between them is set again at every resume and
+// kept honest while the speaker is silent, so that a beep never comes late
+// by the time the sound slept, and never lands in the audio clock's past.
 
 const VOLUME = 0.06;
 // Time the audio clock is given to take a change before it is due.
-const LEAD_S = 0.03;
+export const LEAD_S = 0.03;
+// Silence after which the audio context is suspended: a running one keeps
+// the browser's audio thread awake for nothing.
+const SLEEP_AFTER_MS = 1000;
+// Behind by this much while silent: the audio clock has lost time (a stall);
+// start again from where it stands.
+const BEHIND_S = 0.1;
+// Behind by less, but for this long: the audio clock runs slow; catch up.
+const SLOW_WINDOW_MS = 500;
+const SLOW_S = 0.001;
+// Requests made while the context wakes up wait for it; older ones than this
+// are dropped (a context that never wakes, as without a sound device).
+const WAIT_MOST_MS = 1000;
+
+function browserContext() {
+  const Ctx = globalThis.AudioContext || globalThis.webkitAudioContext;
+  return Ctx ? new Ctx({latencyHint: 'interactive'}) : null;
+}
+
+const browserTimers = {
+  setTimeout: (f, ms) => setTimeout(f, ms),
+  clearTimeout: (t) => clearTimeout(t),
+};
 
 export class Speaker {
-  constructor(now = () => performance.now()) {
+  // now: the page's clock in ms; timers: for the silence timer; context():
+  // makes the audio context (at the first key or touch).
+  constructor({now = () => performance.now(), timers = browserTimers,
+               context = browserContext} = {}) {
     this.now = now;
+    this.timers = timers;
+    this.makeContext = context;
     this.ctx = null;
     this.muted = false;
-    this.offset = 0;     // audio time = page time (s) + offset
-    this.sounding = null;  // {hz, asked (ms), at (audio s)}
-    this.log = [];       // every tone: {hz, asked, held (ms), at, length (ms)}
+    this.hidden = false;
+    this.offset = 0;         // audio time (s) = page time (ms) / 1000 + offset
+    this.sounding = null;    // {hz, asked (ms), at (audio s or null)}
+    this.pending = [];       // requests waiting for the context to run
+    this.sleeping = false;   // the page has suspended the context
+    this.waking = false;     // a resume is on its way
+    this.sleepTimer = null;
+    this.lead = 0;           // furthest the audio clock ran ahead since the window began
+    this.windowStart = 0;
+    this.log = [];           // every tone: {hz, asked, held (ms)}
   }
 
   // Browsers let sound start only from a key press or a touch.
   start() {
     if (!this.ctx) {
-      const Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) return;
-      this.ctx = new Ctx({latencyHint: 'interactive'});
+      this.ctx = this.makeContext();
+      if (!this.ctx) return;
       this.osc = this.ctx.createOscillator();
       this.osc.type = 'square';
       this.gate = this.ctx.createGain();
@@ -31,48 +71,168 @@ export class Speaker {
       this.master.gain.value = this.muted ? 0 : VOLUME;
       this.osc.connect(this.gate).connect(this.master).connect(this.ctx.destination);
       this.osc.start();
-      this.sync();
+      // Every resume, the page's own or the browser's, sets the mapping again
+      // (the page's own once, when its promise settles).
+      this.ctx.onstatechange = () => { if (this.running() && !this.waking) this.awake(); };
+      if (this.running()) this.sync(this.now());
     }
-    if (this.ctx.state === 'suspended') this.ctx.resume();
+    this.wake();
   }
 
-  sync() {
-    this.offset = this.ctx.currentTime + LEAD_S + (this.ctx.baseLatency || 0) - this.now() / 1000;
+  running() {
+    return this.ctx !== null && this.ctx.state === 'running' && !this.sleeping;
   }
 
-  // Where on the audio clock a change asked for at page time t (ms) goes.
-  place(t) {
-    if (!this.ctx) return null;
-    if (t / 1000 + this.offset < this.ctx.currentTime) this.sync();
-    return t / 1000 + this.offset;
+  // Resumes a context that is suspended, or interrupted (Safari's state when
+  // a call or another app took the sound).
+  wake() {
+    if (!this.ctx || this.hidden) return;
+    const state = this.ctx.state;
+    if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
+    this.waking = true;
+    this.ctx.resume().then(() => {
+      this.waking = false;
+      if (this.ctx.state === 'running') this.awake();
+    }, () => { this.waking = false; });
+  }
+
+  // The context runs again: what waited is placed from the audio clock's
+  // present, keeping its spacing; without anything waiting, the mapping
+  // starts again from now.
+  awake() {
+    this.sleeping = false;
+    if (this.pending.length) {
+      const waited = this.pending;
+      this.pending = [];
+      this.sync(waited[0].t);
+      for (const r of waited) this.place(r);
+    } else {
+      this.sync(this.now());
+    }
+    if (!this.sounding) this.sleepLater();
+  }
+
+  // Page time t (ms) lands on the audio clock's present plus the lead.
+  sync(t) {
+    this.offset = this.ctx.currentTime + LEAD_S + (this.ctx.baseLatency || 0) - t / 1000;
+    this.lead = 0;
+    this.windowStart = t;
+  }
+
+  // How far the audio clock has run ahead of the mapping at page time t, in s.
+  ahead(t) {
+    return this.ctx.currentTime + LEAD_S + (this.ctx.baseLatency || 0) - (t / 1000 + this.offset);
+  }
+
+  // Keeps the mapping in step, as the speaker of the terminal does: it moves
+  // only while the speaker is silent (a tone starting, not a change of pitch),
+  // so no beep is stretched or cut by the move, except when a change would
+  // otherwise land in the audio clock's past.
+  track(t, fromSilence) {
+    const d = this.ahead(t);
+    if (d > LEAD_S) {
+      this.offset += d;
+      this.lead = 0;
+      this.windowStart = t;
+      return;
+    }
+    this.lead = Math.max(this.lead, d);
+    if (!fromSilence) return;
+    if (d < -BEHIND_S) {
+      this.sync(t);
+    } else if (this.lead > 0) {
+      this.offset += this.lead;
+      this.lead = 0;
+    } else if (t - this.windowStart >= SLOW_WINDOW_MS) {
+      const by = this.lead < -SLOW_S ? this.lead : 0;
+      this.offset += by;
+      this.lead = d - by;
+      this.windowStart = t;
+    }
+  }
+
+  // One change on the audio clock: {hz} starts or changes a tone, {hz: 0}
+  // ends it; t is the page time it was asked at.
+  place(r) {
+    const at = r.t / 1000 + this.offset;
+    if (r.hz) {
+      this.osc.frequency.setValueAtTime(r.hz, at);
+      this.gate.gain.setValueAtTime(1, at);
+      if (this.sounding && this.sounding.asked === r.t) this.sounding.at = at;
+    } else {
+      this.gate.gain.setValueAtTime(0, Math.max(at, this.ctx.currentTime));
+    }
+  }
+
+  request(r, fromSilence) {
+    if (!this.ctx || this.hidden) return;
+    if (!this.running() || this.pending.length) {
+      if (this.pending.length && this.pending[0].t < r.t - WAIT_MOST_MS) {
+        this.pending = [];
+      }
+      this.pending.push(r);
+      this.wake();
+      return;
+    }
+    this.track(r.t, fromSilence);
+    this.place(r);
   }
 
   tone(hz) {
     const t = this.now();
+    const fromSilence = this.sounding === null;
     if (this.sounding) this.close(t);
-    const at = this.place(t);
-    this.sounding = {hz, asked: t, at};
-    if (at === null) return;
-    this.osc.frequency.setValueAtTime(hz, at);
-    this.gate.gain.setValueAtTime(1, at);
+    this.sounding = {hz, asked: t, at: null};
+    this.timers.clearTimeout(this.sleepTimer);
+    this.sleepTimer = null;
+    this.request({hz, t}, fromSilence);
   }
 
   off() {
     if (!this.sounding) return;
     const t = this.now();
-    const end = this.close(t);
+    const s = this.sounding;
+    this.close(t);
     this.sounding = null;
-    if (end !== null) this.gate.gain.setValueAtTime(0, end);
+    if (this.ctx && !this.hidden && this.running() && !this.pending.length && s.at !== null) {
+      // The end goes exactly the time held after the start, whatever moved.
+      this.place({hz: 0, t: (s.at - this.offset) * 1000 + (t - s.asked)});
+    } else {
+      this.request({hz: 0, t}, false);
+    }
+    this.sleepLater();
   }
 
-  // Ends the sounding tone's entry at page time t; returns its audio end.
+  sleepLater() {
+    this.timers.clearTimeout(this.sleepTimer);
+    this.sleepTimer = this.timers.setTimeout(() => this.sleep(), SLEEP_AFTER_MS + LEAD_S * 1000);
+  }
+
+  sleep() {
+    this.sleepTimer = null;
+    if (!this.ctx || this.sounding || this.pending.length || this.ctx.state !== 'running') return;
+    this.sleeping = true;
+    this.ctx.suspend().catch(() => {});
+  }
+
   close(t) {
     const s = this.sounding;
-    const held = t - s.asked;
-    const end = s.at === null ? null : s.at + held / 1000;
-    this.log.push({hz: s.hz, asked: s.asked, held, at: s.at,
-                   length: end === null ? null : (end - s.at) * 1000});
-    return end;
+    this.log.push({hz: s.hz, asked: s.asked, held: t - s.asked});
+  }
+
+  // While the page is hidden the speaker is silent: a hidden page's timers
+  // are throttled to a second, which would stretch a 10 ms beep to a second.
+  setHidden(hidden) {
+    if (hidden === this.hidden) return;
+    this.hidden = hidden;
+    if (!hidden || !this.ctx) return;
+    this.pending = [];
+    this.gate.gain.cancelScheduledValues(0);
+    this.gate.gain.setValueAtTime(0, this.ctx.currentTime);
+    if (this.ctx.state === 'running') {
+      this.sleeping = true;
+      this.ctx.suspend().catch(() => {});
+    }
   }
 
   setMuted(muted) {

@@ -29,22 +29,81 @@ function ninthColumnRepeats(byte) {
   return byte >= 0xc0 && byte <= 0xdf;
 }
 
+// The screen's shape on a VGA monitor: 720x400 pixels stretched over a 4:3
+// tube, so each pixel is taller than it is wide.
+export const ASPECT = 4 / 3;
+
+// Where the screen goes in an area of width x height device pixels: as large
+// as fits at 4:3, in whole device pixels. Returns its size and, for each
+// axis, the whole factor at or above the size (the first, sharp step of the
+// scaling).
+export function screenGeometry(width, height) {
+  let w = Math.max(1, Math.floor(Math.min(width, height * ASPECT)));
+  let h = Math.round(w / ASPECT);
+  if (h > height) {
+    h = Math.max(1, Math.floor(height));
+    w = Math.max(1, Math.round(h * ASPECT));
+  }
+  const kx = Math.max(1, Math.ceil(w / (COLS * CELL_W) - 1e-9));
+  const ky = Math.max(1, Math.ceil(h / (ROWS * CELL_H) - 1e-9));
+  return {width: w, height: h, kx, ky};
+}
+
 export class VgaScreen {
-  // glyphs: 256 x 16 bytes, one byte a glyph row, the leftmost pixel in the top bit.
+  // canvas: the one the player sees; its size in device pixels comes from
+  // resize(). glyphs: 256 x 16 bytes, one byte a glyph row, the leftmost
+  // pixel in the top bit.
   constructor(canvas, glyphs) {
-    this.ctx = canvas.getContext('2d', {alpha: false});
+    this.canvas = canvas;
     this.glyphs = glyphs;
+    // The VGA's own 720x400 pixels.
+    this.source = document.createElement('canvas');
+    this.source.width = COLS * CELL_W;
+    this.source.height = ROWS * CELL_H;
+    this.ctx = this.source.getContext('2d', {alpha: false});
+    // The same, blown up by a whole factor with every pixel a sharp block.
+    this.blocks = document.createElement('canvas');
     this.image = this.ctx.createImageData(COLS * CELL_W, ROWS * CELL_H);
     this.pixels = new Uint32Array(this.image.data.buffer);
     this.colours = PALETTE.map(([r, g, b]) => ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0);
     // The cells as drawn; none at first (255 is no colour), so the first
     // draw draws them all.
     this.cells = new Uint8Array(COLS * ROWS * 3).fill(255);
+    this.geometry = null;
+  }
+
+  // The shown canvas becomes width x height device pixels.
+  resize(geometry) {
+    const g = this.geometry;
+    if (g && g.width === geometry.width && g.height === geometry.height) return;
+    this.geometry = geometry;
+    this.canvas.width = geometry.width;
+    this.canvas.height = geometry.height;
+    this.blocks.width = COLS * CELL_W * geometry.kx;
+    this.blocks.height = ROWS * CELL_H * geometry.ky;
+    this.show();
+  }
+
+  // The VGA's pixels onto the shown canvas, the way that keeps letters
+  // letters at any size: first nearest-neighbour up by the whole factor at or
+  // above the size, then smoothly down to the size. The smooth step shrinks
+  // by less than half, so an edge blurs over one device pixel at most and no
+  // pixel column is ever dropped, as a plain nearest-neighbour shrink would.
+  show() {
+    if (!this.geometry) return;
+    const b = this.blocks.getContext('2d', {alpha: false});
+    b.imageSmoothingEnabled = false;
+    b.drawImage(this.source, 0, 0, this.blocks.width, this.blocks.height);
+    const out = this.canvas.getContext('2d', {alpha: false});
+    out.imageSmoothingEnabled = true;
+    // Bilinear: the higher qualities reach further and soften more.
+    out.imageSmoothingQuality = 'low';
+    out.drawImage(this.blocks, 0, 0, this.canvas.width, this.canvas.height);
   }
 
   // cells: character, text colour and background of each cell, row by row.
   // Only the cells that changed are drawn, and only their rows are put on
-  // the canvas: an echoed key or a moved prompt costs a row, not the screen.
+  // the VGA's canvas: an echoed key or a moved prompt costs a row, not the screen.
   draw(cells) {
     let first = ROWS, last = -1;
     for (let i = 0; i < COLS * ROWS; ++i) {
@@ -62,6 +121,7 @@ export class VgaScreen {
     if (last < 0) return;
     const width = COLS * CELL_W;
     this.ctx.putImageData(this.image, 0, 0, 0, first * CELL_H, width, (last - first + 1) * CELL_H);
+    this.show();
   }
 
   drawCell(col, row, ch, fg, bg) {
@@ -79,18 +139,4 @@ export class VgaScreen {
   textColourAt(col, row) {
     return this.cells[((row - 1) * COLS + (col - 1)) * 3 + 1];
   }
-}
-
-// The scale, in device pixels per VGA pixel, at which 720x400 fits an area
-// given in CSS pixels on a display of device-pixel ratio dpr: the largest
-// whole number that fits, so every VGA pixel is a square of equal device
-// pixels. Where even one does not fit, the screen is shrunk to fit; on a
-// dense display (a phone) where the whole factor would waste a quarter or
-// more of the room, it is stretched to fit too: its pixels then differ by
-// one device pixel at most, too little to see, and stay sharp.
-export function screenScale(width, height, dpr) {
-  const fit = Math.min((width * dpr) / (COLS * CELL_W), (height * dpr) / (ROWS * CELL_H));
-  if (fit < 1) return fit;
-  const whole = Math.floor(fit);
-  return dpr >= 2 && whole < 3 && fit / whole >= 1.25 ? fit : whole;
 }

@@ -4,11 +4,10 @@
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {FOOTER, cells, openGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
-import {decodePng} from './png.js';
+import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
+import {violations} from './axe.js';
 
 const QUESTION = 'Čo urobíš ?';
-const BLUE = [0, 0, 170];
-const YELLOW = [255, 255, 85];
 
 let env;
 before(async () => { env = await start(); });
@@ -41,35 +40,24 @@ describe('the title screen', () => {
       assert.deepEqual(s.cursor, {col: 38, row: 22, visible: true});
     }));
 
-  it('is drawn sharp: whole VGA pixels, only blue and yellow, the frame in yellow', () =>
+  it('blinks its cursor on a timer at the VGA\'s rate, with no animation running between', () =>
     game(async (page) => {
       await waitFor(page, 'HRA S POMOCOU.');
-      // The cursor blinks; the check wants the screen as the font draws it.
-      await page.addStyleTag({content: '#cursor { display: none !important; }'});
-      const box = await page.locator('#screen').boundingBox();
-      assert.equal(box.width, 720 * 2, 'the 1440x860 window fits the screen twice over');
-      assert.equal(box.height, 400 * 2);
-      const png = decodePng(await page.screenshot({clip: box}));
-      const colours = new Set();
-      for (let y = 0; y < png.height; ++y) {
-        for (let x = 0; x < png.width; ++x) colours.add(png.pixel(x, y).join());
-      }
-      assert.deepEqual([...colours].sort(), [BLUE.join(), YELLOW.join()].sort());
-      // Row 1, column 1 is an asterisk of the frame; column 2 is a space.
-      const cell = (col, row, x, y) => png.pixel(((col - 1) * 9 + x) * 2, ((row - 1) * 16 + y) * 2);
-      let yellowInStar = 0;
-      for (let y = 0; y < 16; ++y) {
-        for (let x = 0; x < 9; ++x) {
-          if (cell(1, 1, x, y).join() === YELLOW.join()) ++yellowInStar;
-          assert.deepEqual(cell(2, 1, x, y), BLUE);
-        }
-      }
-      assert.ok(yellowInStar > 10, `the asterisk has ${yellowInStar} yellow pixels`);
-      // Each VGA pixel is a 2x2 block.
-      for (let y = 0; y < 32; y += 2) {
-        for (let x = 0; x < 18; x += 2) {
-          assert.deepEqual(png.pixel(x + 1, y + 1), png.pixel(x, y));
-        }
+      await page.evaluate(() => {
+        window.changes = [];
+        new MutationObserver(() => window.changes.push(performance.now()))
+            .observe(document.getElementById('cursor'), {attributeFilter: ['style']});
+      });
+      await page.waitForFunction(() => window.changes.length >= 5, null, {timeout: 5000});
+      const {changes, animations} = await page.evaluate(() => ({
+        changes: window.changes,
+        animations: document.getAnimations().length,
+      }));
+      assert.equal(animations, 0);
+      // On or off every 16 frames of the 70 Hz text mode: 228 ms.
+      for (let i = 1; i < changes.length; ++i) {
+        const gap = changes[i] - changes[i - 1];
+        assert.ok(gap > 150 && gap < 400, `a change after ${gap.toFixed(0)} ms`);
       }
     }));
 });
@@ -80,6 +68,11 @@ describe('the screen reader', () => {
       await waitFor(page, 'HRA S POMOCOU.');
       assert.equal(await page.getAttribute('html', 'lang'), 'sk');
       assert.equal(await page.getAttribute('#reader', 'aria-live'), 'polite');
+      assert.equal(await page.getAttribute('meta[name="description"]', 'content'),
+                   'DORMAK – textová hra po slovensky, so žltým písmom na modrom pozadí ako na starom PC.');
+      const about = await page.evaluate(() => document.getElementById(
+          document.getElementById('game').getAttribute('aria-describedby')).textContent);
+      assert.match(about.replace(/\s+/g, ' '), /^Kým je hra aktívna, zachytáva každú klávesu\. /);
       const text = await page.evaluate(() => window.dormak.reader());
       assert.equal(text, ['VYROBIL Ferdiš Kvapka', 'D O R M A K', '( A ) - PRÍHOVOR.',
                           '( B ) - HRA OBYČAJNÁ.', '( C ) - HRA S POMOCOU.', '??? -'].join('\n'));
@@ -96,12 +89,17 @@ describe('the screen reader', () => {
       await press(page, 'b');
       await turnPagesUntil(page, QUESTION);
       const heard = await page.evaluate(() => window.heard);
-      // The street's three pages, then its question.
+      // The street's three pages, then its question; the footer and the
+      // prompt are said the first time in a game only (the title said the prompt).
       assert.equal(heard.length, 4, heard.join('\n---\n'));
       assert.match(heard[0], /^Je pochmúrny, upršaný deň\. Pomaly sa zvečerieva\.\n/);
-      assert.ok(heard.slice(0, 3).every((t) => t.endsWith('\n< Ak si si prečítal stlač klávesu. >')));
+      assert.ok(heard[0].endsWith('\n< Ak si si prečítal stlač klávesu. >'), heard[0]);
+      assert.ok(heard.slice(1).every((t) => !t.includes(FOOTER)), heard.join('\n---\n'));
       assert.match(heard[3], /^Čo urobíš \?\n1\. Vytasíš zbraň a zastrelíš toho chlapa\.\n/);
-      assert.ok(heard[3].endsWith('\n??? -'));
+      assert.ok(!heard[3].includes('??? -'), heard[3]);
+      // Each screen's own text is still said, once.
+      assert.equal(new Set(heard).size, 4);
+      assert.ok(heard.every((t) => t.trim().length > 0));
     }));
 });
 
@@ -138,6 +136,8 @@ describe('an ordinary game', () => {
       assert.equal(await page.evaluate(() => window.dormak.exitCode), 0);
       assert.ok(await page.isVisible('#again'));
       assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+      assert.equal(await page.evaluate(() => window.dormak.reader()),
+                   'Koniec hry. Novú hru začneš tlačidlom Hrať znova.');
 
       await page.keyboard.press('Enter');
       await waitFor(page, 'HRA OBYČAJNÁ.');
@@ -201,33 +201,115 @@ describe('a touch screen', () => {
       // The screen and the keys share the window; neither covers the other.
       const screen = await page.locator('#screen').boundingBox();
       const keys = await page.locator('#touch-keys').boundingBox();
-      assert.ok(screen.y + screen.height <= keys.y + 0.5, `${JSON.stringify([screen, keys])}`);
+      const apart = screen.y + screen.height <= keys.y + 0.5 || screen.x + screen.width <= keys.x + 0.5;
+      assert.ok(apart, `${JSON.stringify([screen, keys])}`);
     }, {viewport: {width: 740, height: 360}, isMobile: true, hasTouch: true, deviceScaleFactor: 2}));
 });
 
 describe('the speaker', () => {
-  it('sounds each beep at 1000 Hz, placed on the audio clock exactly as long as the game held it', () =>
+  it('sounds each beep at 1000 Hz for exactly the time the game held it, heard in the samples', () =>
     game(async (page) => {
       await waitFor(page, 'HRA OBYČAJNÁ.');
       await press(page, 'b');
       await turnPagesUntil(page, QUESTION);
-      const tones = await page.evaluate(() => window.dormak.tones);
+      const log = await page.evaluate(() => window.dormak.tones);
       // The echo of B, one beep per footer, the beep of the prompt.
-      assert.ok(tones.length >= 4, `${tones.length} tones`);
-      for (const t of tones) {
-        assert.equal(t.hz, 1000);
-        assert.ok(t.held > 0 && t.held < 30, `held ${t.held} ms`);
-        assert.notEqual(t.at, null, 'the first key started the sound');
-        assert.ok(Math.abs(t.length - t.held) < 1e-6, `sounded ${t.length} ms, held ${t.held} ms`);
-      }
-      // Placed in the order and at the spacing the game asked for them.
-      for (let i = 1; i < tones.length; ++i) {
-        const asked = (tones[i].asked - tones[0].asked) / 1000;
-        assert.ok(Math.abs(tones[i].at - tones[0].at - asked) < 1e-6);
-      }
-      assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'false');
-      await page.click('#mute');
-      assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'game');
+      assert.ok(log.length >= 4, `${log.length} tones`);
+      assert.ok(log.every((t) => t.hz === 1000 && t.held > 0), JSON.stringify(log));
+      const heard = await renderSpeaker(page, requestsOf(log));
+      assert.deepEqual(soundFaults(log, heard), []);
+      // The measure is the sound's: a millisecond more held, or another pitch, is heard as a fault.
+      assert.notDeepEqual(soundFaults(log.map((t) => ({...t, held: t.held + 1})), heard), []);
+      assert.notDeepEqual(soundFaults(log.map((t) => ({...t, hz: 1100})), heard), []);
+      // A change of pitch is heard as one sound without a gap, each pitch at its own length.
+      // A beep the clock cut to less than a sample may go unheard, as on a real speaker.
+      const tuneLog = [{hz: 800, asked: 0, held: 20}, {hz: 600, asked: 20, held: 20},
+                       {hz: 1000, asked: 100, held: 0.01}];
+      const tuneHeard = await renderSpeaker(page, requestsOf(tuneLog));
+      assert.deepEqual(soundFaults(tuneLog, tuneHeard), []);
+      const [tune, ...more] = tuneHeard.sounds;
+      assert.ok(more.length <= 1 && more.every((x) => x.length < 0.1), JSON.stringify(more));
+      assert.ok(Math.abs(tune.length - 40) <= 3 * (1000 / 48000), `${tune.length} ms`);
+      assert.ok(Math.abs(pitch(tune, tune.start, tune.start + 20) - 800) < 8);
+      assert.ok(Math.abs(pitch(tune, tune.start + 20, tune.start + 40) - 600) < 6);
     }));
+
+  it('lets its audio context sleep after a second of silence and wakes it at the next beep', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA OBYČAJNÁ.');
+      await press(page, 'b');
+      await waitFor(page, FOOTER);
+      await page.waitForFunction(() => window.dormak.audio() === 'suspended', null, {timeout: 5000});
+      const beeps = await page.evaluate(() => window.dormak.tones.length);
+      await press(page, 'Space');
+      await page.waitForFunction((n) => window.dormak.tones.length > n, beeps);
+      await page.waitForFunction(() => window.dormak.audio() === 'running', null, {timeout: 5000});
+      await page.waitForFunction(() => window.dormak.audio() === 'suspended', null, {timeout: 5000});
+    }));
+
+  it('mutes from a button whose name is what it shows', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA OBYČAJNÁ.');
+      const mute = page.locator('#mute');
+      assert.equal(await mute.textContent(), 'Zvuk: zapnutý');
+      assert.equal(await mute.getAttribute('aria-label'), null);
+      assert.equal(await mute.getAttribute('aria-pressed'), null, 'the state is said by the text alone');
+      await mute.click();
+      assert.equal(await mute.textContent(), 'Zvuk: vypnutý');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'game');
+      await page.getByRole('button', {name: 'Zvuk: vypnutý'}).click();
+      assert.equal(await mute.textContent(), 'Zvuk: zapnutý');
+    }));
+});
+
+describe('the end', () => {
+  it('takes only a key pressed after it appeared: a held key does not press "Hrať znova"', () =>
+    game(async (page) => {
+      for (const key of ['Enter', 'Space']) {
+        await waitFor(page, 'HRA OBYČAJNÁ.');
+        const games = await page.evaluate(() => window.dormak.games);
+        await press(page, 'b');
+        await turnPagesUntil(page, QUESTION);
+        await press(page, '3');
+        // The key goes down at the fatal pages and stays down: the page's
+        // own repeat turns them to the end.
+        await page.keyboard.down(key);
+        await page.waitForFunction(() => window.dormak.state === 'ended' &&
+                                         document.activeElement.id === 'again', null, {timeout: 15000});
+        // The browser's repeats of the held key, then its release, reach the button.
+        for (let i = 0; i < 5; ++i) await page.keyboard.down(key);
+        await page.keyboard.up(key);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+        assert.equal(await page.evaluate(() => window.dormak.state), 'ended', `${key} held`);
+        assert.equal(await page.evaluate(() => window.dormak.games), games);
+        assert.ok(await page.isVisible('#again'));
+        // A fresh press does.
+        await page.keyboard.press(key);
+        await page.waitForFunction((n) => window.dormak.games === n + 1, games);
+      }
+    }));
+});
+
+describe('accessibility', () => {
+  it('has no axe-core violation at the title, a question, the help screen and the end', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA S POMOCOU.');
+      assert.deepEqual(await violations(page), [], 'the title');
+      await press(page, 'c');
+      await turnPagesUntil(page, QUESTION);
+      assert.deepEqual(await violations(page), [], 'a question');
+      await press(page, '3');
+      await turnPagesUntil(page, 'P O M O C');
+      assert.deepEqual(await violations(page), [], 'the help screen');
+      await press(page, 'b');
+      await turnPagesUntil(page);
+      assert.ok(await page.isVisible('#again'));
+      assert.deepEqual(await violations(page), [], 'the end');
+    }));
+
+  it('has no violation on a touch screen either', () =>
+    game(async (page) => {
+      await waitFor(page, 'HRA S POMOCOU.');
+      assert.deepEqual(await violations(page), []);
+    }, {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3}));
 });
