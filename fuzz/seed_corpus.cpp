@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/game.hpp"
+#include "story/story.hpp"
 #include "sim/sim_machine.hpp"
 #include "sim/walks.hpp"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         m.keep_notes = false;
         Game g(m);
         try {
-            run_game(g);
+            run_game(g, play_story);
         } catch (const sim::OutOfKeys&) {
             std::fprintf(stderr, "walk %s ran out of keys\n", w.name);
             return 1;

@@ -6,13 +6,14 @@
 
 #include "console/code_page.hpp"
 #include "shell/game.hpp"
+#include "story/story.hpp"
 #include "web/web_machine.hpp"
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int dormak_play() {
     dormak::WebMachine machine;
-    return dormak::run_game(machine);
+    return dormak::run_game(machine, dormak::play_story);
 }
 
 EMSCRIPTEN_KEEPALIVE int dormak_unicode_of(int byte) {

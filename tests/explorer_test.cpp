@@ -122,7 +122,7 @@ Report explore() {
             for (const auto& k : f.answers) queue.push_back(script + k);
         };
         try {
-            const int code = run_game(g);
+            const int code = run_game(g, play_story);
             inv.check_end(m, code);
             if (want_screens) keep_screen(r, m);
             std::string ending = last_scene;

@@ -50,11 +50,16 @@ void clear_tried_flags(Game& g);
 // White on black, a cleared screen, and the program ends with exit code 0.
 [[noreturn]] void end_game(Game& g);
 
+// The story, from its opening narration on: told by whoever wires the game
+// together, so that the shell needs to know nothing of it. It ends the program
+// itself (end_game); should it ever return, the game ends there.
+using Story = void (*)(Game& g);
+
 // The whole program on a machine: start, title menu, story, end. Returns the
 // exit code (0 on every ending of the game).
-int run_game(Machine& m);
+int run_game(Machine& m, Story story);
 // The same with a game the caller owns, so its state can be looked at after.
-int run_game(Game& g);
+int run_game(Game& g, Story story);
 
 // The shell's screens.
 void title_menu(Game& g);

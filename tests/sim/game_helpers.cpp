@@ -70,7 +70,7 @@ Played play(const std::string& keys, const GameRun& r) {
         Game* g = p.g.get();
         p.m->on_read = [g, watch = r.watch](SimMachine&, Read why) { watch(*g, why); };
     }
-    run(p, [&](Game& g) { p.exit_code = run_game(g); });
+    run(p, [&](Game& g) { p.exit_code = run_game(g, play_story); });
     return p;
 }
 
