@@ -27,7 +27,10 @@ std::uint8_t SimMachine::read_key(Read why) {
     return k;
 }
 
-// The PC speaker ignores a frequency it cannot make and keeps sounding.
+// Records every change of pitch; asking again for the pitch already sounding
+// changes nothing. A frequency the PC speaker cannot sound never gets here:
+// the console drops it (Console::tone), so a test sees exactly what reached
+// the speaker.
 void SimMachine::tone(int hz) {
     if (hz == hz_) return;
     hz_ = hz;
