@@ -2,6 +2,8 @@
 
 namespace dormak {
 
+// A node's options never outnumber its flags: a table with more does not
+// compile (Node), so i stands for a flag of its own.
 std::uint8_t& State::tried(int i) {
     switch (i) {
         case 0:

@@ -27,6 +27,11 @@ struct State {
     std::int16_t pardon_count = 0;     // pardons granted so far
     std::uint8_t last_key = 0;         // the last key read
 
+    // How many options a tracked node, or an inner node, can keep count of:
+    // a node with more does not compile (see Node).
+    static constexpr int tried_flags = 4;
+    static constexpr int inner_tried_flags = 3;
+
     // Flag of option i (0-based) of a tracked node, or of an inner node.
     std::uint8_t& tried(int i);
     std::uint8_t& inner_tried(int i);

@@ -331,19 +331,19 @@ void scene_final(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node question_1977 = node<scene_1977_question>({
+constexpr Node question_1977 = node<scene_1977_question>({
     go<ready_for_action>,
     show<scene_last_word>::then_fatal_without_help,  // even in a game with help
     show<scene_asks_why>::then_fatal,
 });
 
-constinit const Node ready_for_action = node<scene_ready_for_action>({
+constexpr Node ready_for_action = node<scene_ready_for_action>({
     show<scene_all_right>::then<villa_attack>,
     show<scene_never_mind>::then<villa_attack>,
 });
 
 // Whether the attack ends in triumph depends on what the hero did to the cat.
-constinit const Node villa_attack = node<scene_villa_attack>({
+constexpr Node villa_attack = node<scene_villa_attack>({
     [](Game& g) {
         scene_attack_outcome(g);
         if (g.cat_status != 2 && g.cat_status != 3) scene_final(g);

@@ -208,13 +208,13 @@ void scene_became_mouse(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node future_street = node<scene_future_street, tracked(destinations)>({
+constexpr Node future_street = node<scene_future_street, tracked(destinations)>({
     show<scene_crushed_underfoot>::then_fatal,
     into<intelligence_test>,
     show<scene_became_mouse>::then_fatal,
 });
 
-constinit const Node intelligence_test = node<scene_intelligence_test, inner_of(future_street)>({
+constexpr Node intelligence_test = node<scene_intelligence_test, inner_of(future_street)>({
     show<scene_chased_away>::then_fatal,
     show<scene_guillotine>::then_fatal,
 });

@@ -265,7 +265,7 @@ namespace nodes {
 using namespace table;
 
 // Every entry clears the tried flags, so none of its own fatal answers counts.
-constinit const Node history_year = hub<scene_history_year>({
+constexpr Node history_year = hub<scene_history_year>({
     show<scene_year_zero>::then_fatal,
     go<swamp>,
     go<year_1977>,
@@ -273,24 +273,24 @@ constinit const Node history_year = hub<scene_history_year>({
     clear_then<lunch_riddle>,
 });
 
-constinit const Node swamp = node<scene_swamp, tracked(history_year)>({
+constexpr Node swamp = node<scene_swamp, tracked(history_year)>({
     show<scene_stegosaurus>::then_fatal,
     show<scene_drowned_in_swamp>::then_fatal,
 });
 
-constinit const Node year_1977 = node<scene_year_1977>({
+constexpr Node year_1977 = node<scene_year_1977>({
     show<scene_claims_to_know>::then<question_1977>,
     show<scene_admits_ignorance>::then<question_1977>,
 });
 
 // Answer 1 counts as tried at once: the whole road of the second riddle is a
 // dead end.
-constinit const Node lunch_riddle = node<scene_lunch_riddle, tracked(history_year)>({
+constexpr Node lunch_riddle = node<scene_lunch_riddle, tracked(history_year)>({
     into<birth_riddle>,
     show<scene_lunch_lost>::then_fatal,
 });
 
-constinit const Node birth_riddle = node<scene_birth_riddle, inner_of(lunch_riddle)>({
+constexpr Node birth_riddle = node<scene_birth_riddle, inner_of(lunch_riddle)>({
     show<scene_birth_guessed>::then_fatal,
     show<scene_birth_dont_know>::then_fatal,
 });

@@ -219,7 +219,7 @@ void scene_finger_shrapnel(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node old_man = node<scene_old_man>({
+constexpr Node old_man = node<scene_old_man>({
     show<scene_neck_bite>::then_fatal,
     go<cigarette_errand>,
     show<scene_closed_shop>::then_fatal,
@@ -227,12 +227,12 @@ constinit const Node old_man = node<scene_old_man>({
     clear_then<poison_tooth>,
 });
 
-constinit const Node cigarette_errand = node<scene_cigarette_errand>({
+constexpr Node cigarette_errand = node<scene_cigarette_errand>({
     show<scene_sticker_razor>::then_fatal,
     show<scene_flushed_bomb>::then<booth_notice>,
 });
 
-constinit const Node shrapnel = node<scene_shrapnel>({
+constexpr Node shrapnel = node<scene_shrapnel>({
     show<scene_shrapnel_graze>::then<booth_notice>,
     show<scene_infected_shrapnel>::then_fatal,
     show<scene_finger_shrapnel>::then_fatal,

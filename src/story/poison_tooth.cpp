@@ -144,7 +144,7 @@ void scene_waking_up(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node poison_tooth = node<scene_poison_tooth, tracked(old_man)>({
+constexpr Node poison_tooth = node<scene_poison_tooth, tracked(old_man)>({
     show<scene_old_man_fires>::then_fatal,
     show<scene_shared_snack>::then_fatal,
     show<scene_swallowed_tooth>::then_fatal,

@@ -364,7 +364,7 @@ void scene_spat_on(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node street_choice = node<scene_street_choice>({
+constexpr Node street_choice = node<scene_street_choice>({
     go<cat_alliance>,
     go<hurt_leg>,
     show<scene_flee>::then_fatal,
@@ -374,7 +374,7 @@ constinit const Node street_choice = node<scene_street_choice>({
 
 // The shot stranger's screen begins this node, so a wrong key shows it again.
 // The cat's answer is kept between its scene and the way into the yard.
-constinit const Node cat_alliance = node<scene_cat_alliance>({
+constexpr Node cat_alliance = node<scene_cat_alliance>({
     show<scene_new_friend, scene_enter_yard>::then<creaking_door>,
     [](Game& g) {
         scene_cat_offended(g);
@@ -390,18 +390,18 @@ constinit const Node cat_alliance = node<scene_cat_alliance>({
     },
 });
 
-constinit const Node hurt_leg = node<scene_hurt_leg>({
+constexpr Node hurt_leg = node<scene_hurt_leg>({
     show<scene_leg_bandaged, scene_yard_listen>::then<creaking_door>,
     show<scene_lorry>::then_fatal,
     show<scene_leg_ignored, scene_yard_listen>::then<creaking_door>,
 });
 
-constinit const Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
+constexpr Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
     show<scene_frozen>::then_fatal,
     show<scene_eaten>::then_fatal,
 });
 
-constinit const Node flamethrower = node<scene_flamethrower, tracked(street_choice)>({
+constexpr Node flamethrower = node<scene_flamethrower, tracked(street_choice)>({
     show<scene_polite_gangster>::then_fatal,
     show<scene_laser_duel>::then_fatal,
     show<scene_spat_on>::then_fatal,

@@ -1,14 +1,16 @@
 // The building blocks of a chapter's node tables. A node reads one line per
 // option: the reaction scenes it shows, then where the story goes.
 //
-//     constinit const Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
+//     constexpr Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
 //         show<scene_frozen>::then_fatal,  // key "1"
 //         show<scene_eaten>::then_fatal,   // key "2"
 //     });
 //
 // The tables are built while the game is compiled: a node with fewer than two
-// or more than five options, or whose scene routine is not in the node list
-// (story.hpp), is a compile error.
+// or more than five options, a tracked node of more than four or an inner node
+// of more than three (one tried flag an option), an inner node whose outer
+// node is not tracked or not defined above it, or a node whose scene routine
+// is not in the node list (story.hpp), is a compile error.
 #pragma once
 
 #include "story/scenes.hpp"

@@ -216,18 +216,18 @@ void scene_execution(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node booth_notice = node<scene_booth_notice>({
+constexpr Node booth_notice = node<scene_booth_notice>({
     show<scene_notice_read>::then<time_machine>,
     show<scene_notice_refused>::then_fatal,
     show<scene_notice_read_aloud>::then<time_machine>,
 });
 
-constinit const Node time_machine = node<scene_time_machine>({
+constexpr Node time_machine = node<scene_time_machine>({
     show<scene_proper_guy>::then<destinations>,
     go<coward>,
 });
 
-constinit const Node coward = node<scene_coward>({
+constexpr Node coward = node<scene_coward>({
     show<scene_forgiven>::then<destinations>,
     show<scene_unplugged>::then_fatal,
     show<scene_execution>::then_fatal,

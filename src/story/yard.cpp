@@ -180,20 +180,20 @@ void scene_apple_grenade(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node creaking_door = node<scene_creaking_door>({
+constexpr Node creaking_door = node<scene_creaking_door>({
     show<scene_grandma_gunner>::then_fatal,
     go<burning_house>,
     go<old_man>,
 });
 
-constinit const Node burning_house = node<scene_burning_house>({
+constexpr Node burning_house = node<scene_burning_house>({
     show<scene_microwave_booth>::then_fatal,
     show<scene_into_booth>::then<booth_notice>,
     clear_then<apple_tree>,
     show<scene_going_home>::then_fatal,
 });
 
-constinit const Node apple_tree = node<scene_apple_tree, tracked(burning_house)>({
+constexpr Node apple_tree = node<scene_apple_tree, tracked(burning_house)>({
     show<scene_poisoned_apples>::then_fatal,
     show<scene_apple_grenade>::then_fatal,
 });
