@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -214,9 +215,7 @@ void scene_sent_nowhere(Game& g) {
     g.con.line("   Teraz si nikde, a preto ani neexistuješ.");
     g.con.new_line();
     g.con.line("   A keďže neexistuješ, nemôžeš už ďalej hrať túto hru.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // ---- the chapter's decision nodes ----
