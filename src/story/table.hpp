@@ -75,15 +75,9 @@ consteval bool is_node_scene(SceneFn scene) {
 #undef DORMAK_IS_NODE_SCENE
 }
 
-// A node's name is its scene routine's, as the scene registry spells it.
-consteval const char* scene_name(SceneFn scene) {
-    for (const SceneEntry& e : scene_registry)
-        if (e.routine == scene) return e.name;
-    return nullptr;
-}
-
-// The name of a node whose scene routine is `Scene`; a routine that is not
-// in the node list is a compile error.
+// The name of a node whose scene routine is `Scene`, which is its scene
+// routine's as the scene registry spells it; a routine that is not in the
+// node list is a compile error.
 template <SceneFn Scene>
 consteval const char* node_name() {
     static_assert(is_node_scene(Scene), "every node's scene routine is in the node list");

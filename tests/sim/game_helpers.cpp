@@ -98,12 +98,6 @@ Played play_scene(SceneFn scene, const SceneRun& r) {
     return p;
 }
 
-std::string scene_name(SceneFn scene) {
-    for (const auto& s : all_scenes())
-        if (s.routine == scene) return s.name;
-    return {};
-}
-
 std::vector<int> text_rows(const Screen& s) {
     std::vector<int> rows;
     for (int r = 1; r <= Screen::rows; ++r)

@@ -83,9 +83,6 @@ struct SceneRun {
 // footer), and the last screen in screen().
 Played play_scene(SceneFn scene, const SceneRun& run = {});
 
-// The registry's name of a scene routine ("scene_..."), empty if unknown.
-std::string scene_name(SceneFn scene);
-
 // The rows (1-25) on which anything but spaces stands.
 std::vector<int> text_rows(const Screen& s);
 

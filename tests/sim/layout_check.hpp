@@ -57,7 +57,8 @@ inline RowText farewell(int screen, int row) {
 }
 
 inline void check_layout(const SceneLayout& l) {
-    const std::string name = scene_name(l.scene);
+    const char* const known = scene_name(l.scene);
+    const std::string name = known ? known : "(not in the scene registry)";
     SCOPED_TRACE(name + ", cat " + std::to_string(l.cat_status));
     const Played p = play_scene(l.scene, {.cat_status = l.cat_status});
     ASSERT_FALSE(p.ran_out);
