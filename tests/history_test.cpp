@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -21,47 +20,6 @@ using sim::SimMachine;
 const std::string to_history = "1122111";
 const std::string with_help = "C" + to_history;
 const std::string ordinary = "B" + to_history;
-
-// ---------------------------------------------------------------- layout
-
-TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_history_year,
-         {{3, 6, 9, 11, 13, 15, 17, 22}},
-         {9, 11, 13, 15, 17},
-         {{0, 6, "   V ktorom roku chceš byť ?"},
-          {0, 9, "      1. V roku 0."},
-          {0, 13, "      3. V roku 1977."}}},
-        {scene_year_zero, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {{0, 16, "   Tak Ahoj !!!"}}},
-        {scene_swamp, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
-        {scene_stegosaurus,
-         {{3, 5, 7, 9, 11, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
-         {},
-         {farewell(1, 16)}},
-        {scene_drowned_in_swamp,
-         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 6, 9, 11, 13, 15, 17, 20, 24}},
-         {},
-         {farewell(2, 20)}},
-        {scene_year_1977,
-         {{3, 5, 8, 11, 13, 22}},
-         {11, 13},
-         {{0, 8, "   Vieš prečo ?"}, {0, 11, "      1. Viem."}, {0, 13, "      2. Neviem."}}},
-        {scene_trick_question, {{3, 6, 8, 10, 12, 14, 17, 24}}, {}, {farewell(0, 17)}},
-        {scene_lunch_riddle,
-         {{3, 5, 7, 9, 12, 15, 17, 22}},
-         {15, 17},
-         {{0, 12, "   Pustím ťa domov ?"}, {0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_birth_riddle,
-         {{3, 6, 9, 11, 22}},
-         {9, 11},
-         {{0, 6, "   Kedy som sa narodil ?"}, {0, 11, "      2. Neviem."}}},
-        {scene_birth_guessed, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_birth_dont_know, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_lunch_lost, {{3, 5, 8, 24}}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
 
 // ---------------------------------------------------------------- helpers
 

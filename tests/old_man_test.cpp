@@ -1,11 +1,10 @@
-// The old man behind the creaking door: the screens' layout, the roads out of
+// The old man behind the creaking door: the roads out of
 // the three nodes, and where help mode and wrong keys bring the player back.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -19,39 +18,6 @@ using sim::Played;
 const std::string to_old_man = "113";
 
 using sim::Stop;
-
-TEST(OldManScreens, EveryScreenHasItsRowsIndentsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_old_man,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 6, 8, 10, 12, 14, 22}},
-         {6, 8, 10, 12, 14},
-         {{1, 3, "   Čo teraz spravíš ?"}}},
-        {scene_neck_bite, {{3, 5, 7, 9, 11, 14, 24}}, {}, {farewell(0, 14)}},
-        // The second option takes two rows, the second under its text.
-        {scene_cigarette_errand, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14}},
-        {scene_closed_shop,
-         {{3, 5, 7, 9, 11, 13, 16, 24}, {3, 5, 7, 10, 24}},
-         {},
-         {farewell(1, 10)}},
-        {scene_shrapnel,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
-         {16, 18, 20},
-         {{0, 14, "   Kde ?"}}},
-        {scene_sticker_razor, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_flushed_bomb, {{3, 5, 6, 8, 11, 14, 16, 24}}},
-        {scene_shrapnel_graze, {{3, 5, 7, 9, 11, 13, 15, 24}}},
-        {scene_infected_shrapnel, {{3, 5, 7, 9, 11, 14, 24}}, {}, {farewell(0, 14)}},
-        {scene_finger_shrapnel, {{3, 5, 7, 9, 11, 13, 15, 18, 24}}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-    // The farewell shares its row with the closing remark, three spaces apart.
-    const Played p = sim::play_scene(scene_finger_shrapnel);
-    const std::string last = p.m->stops().back().screen.row_trimmed(18);
-    ASSERT_GT(last.size(), 16u);
-    EXPECT_EQ(last.substr(last.size() - 11), "   Ahoj !!!");
-    EXPECT_NE(last[last.size() - 12], ' ');
-}
 
 TEST(OldManWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
     const struct {

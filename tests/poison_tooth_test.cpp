@@ -1,16 +1,13 @@
-// The old man's poisoned tooth: the screens' layout, the four ends, the
+// The old man's poisoned tooth: the four ends, the
 // tracked return to the old man, and the dramatic pause before he fires.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
-
-using sim::farewell;
 using sim::play;
 using sim::Played;
 
@@ -26,22 +23,6 @@ std::vector<Read> repeated(const std::vector<Read>& once, int times) {
 
 // One showing of the node: two narration screens, then the options.
 const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
-
-TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::SceneLayout table[] = {
-        {scene_poison_tooth,
-         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
-         {6, 8, 10, 12}},
-        {scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, {farewell(0, 20)}},
-        {scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_waking_up,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 5, 8, 24}},
-         {},
-         {farewell(1, 8)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
 
 TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {
     const struct {

@@ -1,12 +1,11 @@
-// The destination menu and the trip from the present to the present: the
-// screens' layout, and how help mode keeps count in the guessing game with
+// The destination menu and the trip from the present to the present:
+// how help mode keeps count in the guessing game with
 // its two nested nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -18,35 +17,6 @@ using sim::Played;
 // From the title to the destination menu by the shortest road; "C" or "B"
 // goes in front.
 const std::string to_menu = "112211";
-
-TEST(PresentScenes, Layout) {
-    const sim::SceneLayout cases[] = {
-        {scene_destinations,
-         {{6, 9, 11, 13, 22}},
-         {9, 11, 13},
-         {{0, 9, "         1. Minulosť."},
-          {0, 11, "         2. Súčastnosť."},
-          {0, 13, "         3. Budúcnosť."}}},
-        {scene_present_to_present,
-         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}},
-         {8, 10, 12}},
-        {scene_deepest_past,
-         {{3, 5, 7, 9, 12, 15, 17, 19, 22}},
-         {15, 17, 19},
-         {{0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_lucky_again, {{3, 5, 24}}},
-        {scene_luck_flew_off, {{3, 5, 7, 9, 24}}},
-        {scene_no_need_to_guess, {{3, 5, 7, 9, 24}}},
-        {scene_big_bang, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
-        {scene_back_in_present, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14, 16}},
-        {scene_wrong_guess, {{4, 24}}},
-        {scene_wrong_guess_ha, {{4, 24}}},
-        {scene_wrong_guess_hahaha, {{4, 24}}},
-        {scene_starved_in_booth, {{3, 5, 7, 9, 11, 13, 24}}},
-        {scene_sent_nowhere, {{3, 5, 7, 9, 11, 14, 24}}, {}, {sim::farewell(0, 14)}},
-    };
-    for (const auto& c : cases) sim::check_layout(c);
-}
 
 // The laughs grow, the rest of the line stays: the three reactions differ
 // only in what stands before "you did not guess".

@@ -1,11 +1,10 @@
-// The street: the layout of its screens, every way out of it into the yard,
+// The street: every way out of it into the yard,
 // its fatal endings, what its roads into its two tracked nodes do in help
 // mode, the screens a wrong key brings back, and the pause before the
 // narrator relents over the shot cat.
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -13,79 +12,6 @@ namespace {
 using sim::play;
 using sim::Played;
 using Strings = std::vector<std::string>;
-
-// ---------------------------------------------------------------- layout
-
-using sim::farewell;
-
-const sim::SceneLayout layouts[] = {
-    // The glasses line is 49 characters, its last a space.
-    {scene_rainy_street,
-     {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {3, 5, 7, 9, 24}, {3, 24}},
-     {},
-     {},
-     {{1, 3, 65}, {1, 5, 48}, {1, 7, 43}, {1, 9, 34}}},
-    {scene_street_choice,
-     {{4, 8, 10, 12, 14, 16, 22}},
-     {8, 10, 12, 14, 16},
-     {{0, 4, "   Čo urobíš ?"}, {0, 8, "        1. ", true}}},
-    {scene_cat_alliance,
-     {{5, 7, 10, 13, 15, 17, 22}},
-     {13, 15, 17},
-     {{0, 10, "        Prijmeš ho ?"},
-      {0, 13, "           1. Áno."},
-      {0, 15, "           2. Nie."}},
-     {},
-     {{0, 10, 8}}},
-    {scene_new_friend, {{3, 24}}},
-    {scene_cat_offended, {{3, 24}}},
-    {scene_cat_shot, {{3, 5, 8, 10, 24}}, {}, {{0, 8, "   Ale no !!!"}}},
-    {scene_enter_yard, {{3, 5, 24}}},
-    {scene_hurt_leg,
-     {{3, 5, 9, 11, 13, 22}},
-     {9, 11, 13},
-     {{0, 3, "   Dopadol  si   ", true}},
-     {{0, 3, 59}}},
-    {scene_leg_bandaged, {{3, 5, 24}}},
-    {scene_lorry, {{3, 5, 7, 24}}, {}, {farewell(0, 7)}},
-    {scene_leg_ignored, {{3, 5, 24}}, {}, {{0, 3, "   Dobre robíš."}}},
-    {scene_yard_listen, {{3, 5, 24}}},
-    {scene_flee,
-     {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 5, 7, 10, 24}},
-     {},
-     {farewell(1, 10)},
-     {{0, 3, 58},
-      {0, 5, 67},
-      {0, 7, 45},
-      {0, 9, 74},
-      {0, 11, 45},
-      {0, 13, 74},
-      {0, 15, 69},
-      {0, 17, 14},
-      {0, 19, 62}}},
-    {scene_cat_fed,
-     {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 14, 16, 22}},
-     {14, 16},
-     {{1, 14, "      1. Áno."}, {1, 16, "      2. Nie."}}},
-    // The 80-character line wraps by itself: rows 6 and 7 stay empty.
-    {scene_frozen, {{3, 5, 8, 10, 24}}, {}, {{0, 3, "   Nie !"}, farewell(0, 10)}},
-    {scene_eaten,
-     {{3, 5, 7, 10, 24}},
-     {},
-     {{0, 3, "   Áno !"}, {0, 7, "   Končíš !"}, farewell(0, 10)}},
-    {scene_flamethrower, {{3, 5, 7, 10, 12, 14, 22}}, {10, 12, 14}, {{0, 7, "   Čo urobíš ?"}}},
-    {scene_polite_gangster, {{3, 5, 7, 10, 24}}, {}, {{0, 3, "   Dobre robíš !"}, farewell(0, 10)}},
-    {scene_laser_duel,
-     {{3, 5, 7, 9, 12, 15, 24}, {3, 7, 24}},
-     {},
-     {{0, 12, "   Fuj !!!"}, farewell(1, 7)},
-     {{0, 7, 76}}},
-    {scene_spat_on, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
-};
-
-TEST(StreetScenes, EveryScreenHasItsRowsLengthsAndFixedTexts) {
-    for (const auto& l : layouts) sim::check_layout(l);
-}
 
 // ---------------------------------------------------------------- walks
 

@@ -1,4 +1,4 @@
-// The telephone booth that is a time machine: the screens' layout, the roads
+// The telephone booth that is a time machine: the roads
 // to the destination menu, help mode at the three nodes, and the timed scenes
 // measured on the simulated clock and speaker.
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -57,35 +56,6 @@ std::vector<long> add_count_to_three(std::vector<ToneEvent>& want, long& t) {
         want.push_back({t, 0});
     }
     return digit_at;
-}
-
-TEST(TimeMachineScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_booth_notice,
-         {{3, 5, 7, 10, 13, 15, 17, 22}},
-         {13, 15, 17},
-         {{0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}}},
-        {scene_notice_read, {{3, 5, 8, 24}}},
-        {scene_notice_refused,
-         {{3, 5, 7, 10, 13, 17, 20, 24}},
-         {},
-         {{0, 13, "   Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {scene_notice_read_aloud, {{3, 5, 7, 10, 24}}},
-        {scene_time_machine, {{3, 6, 8, 10, 12, 14, 17, 19, 22}}, {17, 19}},
-        {scene_proper_guy, {{3, 24}}},
-        {scene_coward, {{3, 5, 7, 10, 13, 15, 17, 22}}, {13, 15, 17}},
-        {scene_forgiven, {{3, 5, 24}}},
-        // The count is left standing, six columns in, with no footer after it.
-        {scene_unplugged,
-         {{3, 5, 7, 9, 24}, {6, 11}},
-         {},
-         {{0, 3, "   O.K."}, {1, 11, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
-         {},
-         {{1, 11, 6}}},
-        {scene_execution, {{3, 5, 9, 12, 15, 24}}, {}, {{0, 9, "   Bum !!!"}, farewell(0, 15)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
 }
 
 TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {

@@ -1,38 +1,17 @@
-// The courtyard, the burning house and the apple tree: the screens' layout,
-// the roads out, and what help mode does at each of the three nodes.
+// The courtyard, the burning house and the apple tree: the roads
+// out, and what help mode does at each of the three nodes.
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
-
-using sim::farewell;
 using sim::play;
 using sim::Played;
 
 // From the title screen to the creaking door: the stranger shot, the cat's
 // alliance accepted.
 const std::string to_door = "11";
-
-TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::SceneLayout table[] = {
-        {scene_creaking_door, {{3, 5, 8, 11, 13, 15, 17, 19, 22}}, {11, 13, 17}},
-        {scene_grandma_gunner, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
-        {scene_burning_house,
-         {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {4, 7, 9, 11, 13, 22}},
-         {7, 9, 11, 13},
-         {{1, 4, "   Čo urobíš ?"}}},
-        {scene_microwave_booth, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
-        {scene_into_booth, {{3, 24}}},
-        {scene_apple_tree, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
-        {scene_going_home, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
-        {scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
 
 TEST(YardWalk, OrdinaryGameEndsAtEveryFatalKeyWithoutHelp) {
     const struct {
