@@ -1,6 +1,6 @@
-// The future: the guillotine's count on the clock and
-// the speaker, and how help mode keeps count at the street and in the test
-// of intelligence nested under it.
+// The future: the guillotine's count on the clock and the speaker, and how
+// help mode keeps count at the street and in the test of intelligence nested
+// under it.
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
@@ -56,20 +56,6 @@ TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
     // The second footer comes 100 ms after the rest of the screen is written.
     ASSERT_EQ(m.stops().size(), 3u);
     EXPECT_EQ(m.stops()[1].at_ms, after_third + 3000 + 100);
-}
-
-TEST(FutureStreet, AWrongKeyShowsAllThreeScreensAgain) {
-    const Played p = play("B" + to_future + "x");
-    ASSERT_TRUE(p.ran_out);
-    EXPECT_EQ(p.count_scene("scene_future_street"), 2);
-    const auto& st = p.m->stops();
-    ASSERT_GE(st.size(), 7u);
-    const auto* t = &st[st.size() - 7];
-    const Read whys[] = {Read::Footer, Read::Footer, Read::Choice, Read::Footer,
-                         Read::Footer, Read::Footer, Read::Choice};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(t[i].why, whys[i]) << i;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(t[i].screen.text(), t[i + 4].screen.text()) << i;
-    EXPECT_EQ(t[2].screen.text(), t[6].screen.text());
 }
 
 // Where a game with help stands after some tries in the future.

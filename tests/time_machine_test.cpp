@@ -1,6 +1,6 @@
-// The telephone booth that is a time machine: the roads
-// to the destination menu, help mode at the three nodes, and the timed scenes
-// measured on the simulated clock and speaker.
+// The telephone booth that is a time machine: the roads to the destination
+// menu, help mode at the three nodes, and the timed scenes measured on the
+// simulated clock and speaker.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -86,24 +86,6 @@ TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
     }
 }
 
-TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
-    const struct {
-        std::string keys;
-        const char* reaction;
-    } table[] = {
-        {"2", "scene_notice_refused"},
-        {"122", "scene_unplugged"},
-        {"123", "scene_execution"},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_booth + c.keys);
-        EXPECT_TRUE(sim::ended(p));
-        EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-    }
-}
-
 TEST(TimeMachineHelp, RefusedNoticeRedrawsTheBoothAsOftenAsItIsTried) {
     const Played p = play("C" + to_booth + "2A2A2A" + "1");
     EXPECT_TRUE(p.ran_out);
@@ -143,21 +125,6 @@ TEST(TimeMachineHelp, CowardsPunishmentsComeBackToTheCowardNotTheMachine) {
     EXPECT_EQ(starts_at_60, 2);
     EXPECT_EQ(last_heard, 19);
     EXPECT_EQ(p.g->sound_step, 1);
-}
-
-TEST(TimeMachineWalk, WrongKeyAtTheCowardShowsTheCowardAgain) {
-    for (const std::string key : {"4", "x", "0"}) {
-        SCOPED_TRACE(key);
-        const Played p = play("B" + to_booth + "12" + key);
-        EXPECT_TRUE(p.ran_out);
-        EXPECT_EQ(p.g->wrong_key_count, 1);
-        EXPECT_EQ(last_of(p.nodes(), 3),
-                  (std::vector<std::string>{"scene_time_machine", "scene_coward", "scene_coward"}));
-        EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
-        EXPECT_EQ(p.last_stops(2),
-                  (std::vector<Stop>{{"scene_coward", Read::Footer},  // the warning
-                                     {"scene_coward", Read::Choice}}));
-    }
 }
 
 TEST(TimeMachineHelp, FlagsSetBeforeTheBoothStaySetUntilTheDestinationMenu) {

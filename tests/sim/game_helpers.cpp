@@ -74,12 +74,17 @@ Played play(const std::string& keys, const GameRun& r) {
     return p;
 }
 
-Played play_from(const Node& start, const std::string& keys, int help_mode) {
+Played play_from(const Node& start, const std::string& keys, int help_mode,
+                 const std::function<void(Game&, Read)>& watch) {
     Played p;
     p.m = std::make_unique<SimMachine>(keys);
     p.m->auto_footers = true;
     p.g = std::make_unique<Game>(*p.m);
     p.g->help_mode = static_cast<std::uint8_t>(help_mode);
+    if (watch) {
+        Game* g = p.g.get();
+        p.m->on_read = [g, watch](SimMachine&, Read why) { watch(*g, why); };
+    }
     run(p, [&](Game& g) { run_story(g, start); });
     return p;
 }

@@ -68,8 +68,10 @@ struct GameRun {
 Played play(const std::string& keys, const GameRun& run = {});
 
 // Runs the story from a node's re-entry point, with every tried flag clear,
-// in a game with help (help_mode 1) or without (0).
-Played play_from(const Node& start, const std::string& keys, int help_mode = 1);
+// in a game with help (help_mode 1) or without (0); `watch` looks at the game
+// at every key read, before the key is taken.
+Played play_from(const Node& start, const std::string& keys, int help_mode = 1,
+                 const std::function<void(Game&, Read)>& watch = {});
 
 // How one scene routine is run: on a fresh screen in yellow on blue.
 struct SceneRun {
