@@ -54,12 +54,12 @@ constexpr Node menu{"menu",
                      death::then_fatal_without_help, death::then_ending},
                     {},
                     true};
-constexpr Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, &menu}};
+constexpr Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, menu}};
 constexpr Node outer{"outer",
                      scene_outer,
                      {[](Game& g) { return enter_inner(g, inner); }, dies},
-                     {Tracking::Tracked, &menu}};
-constexpr Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, &outer}};
+                     {Tracking::Tracked, menu}};
+constexpr Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, outer}};
 
 // The little story from its menu, with these keys.
 sim::Played walk(const std::string& keys, int help_mode) {

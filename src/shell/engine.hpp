@@ -40,6 +40,11 @@ struct Tracking {
     };
     Kind kind = Untracked;
     const Node* link = nullptr;
+
+    constexpr Tracking() = default;
+    // A tracked node's return target, or an inner node's outer node: a node
+    // that keeps count always has one.
+    constexpr Tracking(Kind k, const Node& to) : kind(k), link(&to) {}
 };
 
 // A node has 2 to 5 options, keys "1" upward.
@@ -57,7 +62,6 @@ void inner_node_has_more_options_than_inner_flags();
 // Leaving an inner node whose every option has been tried goes to its outer
 // node, or on to the outer node's return target: only a tracked node has one.
 void inner_node_needs_a_tracked_outer_node();
-void tracked_node_needs_a_return_target();
 
 // A node's actions, options[0] for key "1".
 struct Options {
@@ -96,13 +100,11 @@ struct Node {
         if (actions.size() < min_options || actions.size() > max_options)
             node_needs_two_to_five_options();
         const auto count = static_cast<int>(actions.size());
-        if (tracking.kind == Tracking::Tracked) {
-            if (count > State::tried_flags) tracked_node_has_more_options_than_tried_flags();
-            if (tracking.link == nullptr) tracked_node_needs_a_return_target();
-        }
+        if (tracking.kind == Tracking::Tracked && count > State::tried_flags)
+            tracked_node_has_more_options_than_tried_flags();
         if (tracking.kind == Tracking::Inner) {
             if (count > State::inner_tried_flags) inner_node_has_more_options_than_inner_flags();
-            if (tracking.link == nullptr || tracking.link->tracking.kind != Tracking::Tracked)
+            if (tracking.link->tracking.kind != Tracking::Tracked)
                 inner_node_needs_a_tracked_outer_node();
         }
         for (const Action a : actions) options.actions[options.count++] = a;

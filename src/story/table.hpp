@@ -62,10 +62,10 @@ Outcome into(Game& g) {
 
 // Help mode's bookkeeping at a node.
 consteval Tracking tracked(const Node& return_target) {
-    return {Tracking::Tracked, &return_target};
+    return Tracking(Tracking::Tracked, return_target);
 }
 consteval Tracking inner_of(const Node& outer) {
-    return {Tracking::Inner, &outer};
+    return Tracking(Tracking::Inner, outer);
 }
 
 // Whether a routine is the scene of a node in the node list.
