@@ -7,9 +7,9 @@
 #include <string>
 
 #include "shell/game.hpp"
-#include "story/story.hpp"
 #include "sim/invariants.hpp"
 #include "sim/sim_machine.hpp"
+#include "story/story.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dormak;

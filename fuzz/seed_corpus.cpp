@@ -8,9 +8,9 @@
 #include <string>
 
 #include "shell/game.hpp"
-#include "story/story.hpp"
 #include "sim/sim_machine.hpp"
 #include "sim/walks.hpp"
+#include "story/story.hpp"
 
 int main(int argc, char** argv) {
     using namespace dormak;
