@@ -45,10 +45,18 @@ bench: build
 	cmake --build $(BUILD) --target benches -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Every distinct screen of the story, for proofreading, in build/screens.txt.
+# Every distinct screen of the game, for proofreading, in build/screens.txt;
+# screens-update writes them into the golden file the tests compare with,
+# and shows what changed there.
+GOLDEN_SCREENS := tests/golden/screens.txt
+.PHONY: screens-update
 screens: build
-	DORMAK_SCREENS=$(abspath $(BUILD))/screens.txt ./$(BUILD)/dormak_tests --gtest_filter='Explorer.*'
+	DORMAK_SCREENS=$(abspath $(BUILD))/screens.txt ./$(BUILD)/dormak_tests --gtest_filter='GoldenScreens.*'
 	@echo "written: $(BUILD)/screens.txt"
+
+screens-update: build
+	DORMAK_SCREENS=$(abspath $(GOLDEN_SCREENS)) ./$(BUILD)/dormak_tests --gtest_filter='GoldenScreens.*'
+	@git diff --stat -- $(GOLDEN_SCREENS) 2>/dev/null || true
 
 # Random key streams through the whole game (libFuzzer, clang).
 fuzz:

@@ -9,6 +9,7 @@
 #include "shell/game.hpp"
 #include "sim/invariants.hpp"
 #include "sim/sim_machine.hpp"
+#include "story/story.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dormak;
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     inv.attach(m);
     Game g(m);
     try {
-        inv.check_end(m, run_game(g));
+        inv.check_end(m, run_game(g, play_story));
     } catch (const sim::OutOfKeys&) {
     }
     if (!inv.faults().empty()) {

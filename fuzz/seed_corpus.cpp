@@ -10,6 +10,7 @@
 #include "shell/game.hpp"
 #include "sim/sim_machine.hpp"
 #include "sim/walks.hpp"
+#include "story/story.hpp"
 
 int main(int argc, char** argv) {
     using namespace dormak;
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         m.keep_notes = false;
         Game g(m);
         try {
-            run_game(g);
+            run_game(g, play_story);
         } catch (const sim::OutOfKeys&) {
             std::fprintf(stderr, "walk %s ran out of keys\n", w.name);
             return 1;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "shell/game.hpp"
+#include "story/story.hpp"
 #include "terminal/command_line.hpp"
 #include "terminal/real_machine.hpp"
 
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         // The machine gives the terminal back when it goes out of scope,
         // before anything is printed below.
         dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
-        code = dormak::run_game(machine);
+        code = dormak::run_game(machine, dormak::play_story);
     } catch (const dormak::InputEnded&) {
         message = "standard input ended, the game cannot go on";
         code = 1;

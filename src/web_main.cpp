@@ -11,13 +11,14 @@
 #include "console/pc_keys.hpp"
 #include "console/vga_palette.hpp"
 #include "shell/game.hpp"
+#include "story/story.hpp"
 #include "web/web_machine.hpp"
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int dormak_play() {
     dormak::WebMachine machine;
-    return dormak::run_game(machine);
+    return dormak::run_game(machine, dormak::play_story);
 }
 
 EMSCRIPTEN_KEEPALIVE int dormak_unicode_of(int byte) {

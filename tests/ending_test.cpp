@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -25,54 +24,6 @@ Played run_scene(SceneFn scene) {
 
 using sim::cleared;
 using sim::filled;
-
-TEST(EndingScreens, TextStandsOnTheRowsOfEachScreen) {
-    using sim::farewell;
-    const sim::SceneLayout cases[] = {
-        {scene_claims_to_know, {{3, 5, 7, 24}}},
-        {scene_admits_ignorance, {{3, 5, 7, 24}}},
-        {scene_1977_question,
-         {{3, 5, 7, 9, 11, 13, 15, 24}, {5, 8, 10, 12, 22}},
-         {8, 10, 12},
-         {{1, 12, "      3. Prečo ?"}}},
-        {scene_ready_for_action,
-         {{3, 5, 7, 10, 13, 15, 22}},
-         {13, 15},
-         {{0, 10, "   Si pripravený ?"}, {0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}}},
-        // The curse's flashes leave a cleared screen; the flash test looks at them.
-        {scene_last_word, {{3, 6, 8, 10, 24}, {}}},
-        {scene_asks_why, {{3, 5, 7, 9, 13, 24}}, {}, {farewell(0, 13)}, {{0, 9, 80}}},
-        {scene_all_right, {{3, 24}}},
-        {scene_never_mind, {{3, 5, 24}}},
-        {scene_villa_attack,
-         {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {5, 8, 10, 22}},
-         {8, 10},
-         {{1, 5, "   Čo myslíš, podarilo sa ti to ?"},
-          {1, 8, "      1. Áno."},
-          {1, 10, "      2. Nie."}},
-         {{0, 13, 80}}},
-        {scene_attack_outcome, {{3, 5, 7, 9, 11, 13, 24}}},
-        // Only 2 and 3 are looked at: any other value is the success.
-        {scene_attack_outcome, {{3, 5, 7, 9, 11, 13, 24}}, {}, {}, {}, {}, 0},
-        {scene_attack_outcome,
-         {{3, 5, 7, 9, 11, 13, 15, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
-         {},
-         {farewell(1, 16)},
-         {},
-         {},
-         2},
-        {scene_attack_outcome,
-         {{3, 5, 7, 9, 11, 13, 15, 18, 21, 24}},
-         {},
-         {farewell(0, 21)},
-         {},
-         {},
-         3},
-        {scene_won_anyway, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}}},
-        {scene_final, {{4, 6, 8, 11, 14, 24}}, {}, {}, {{0, 11, 80}}},
-    };
-    for (const auto& c : cases) sim::check_layout(c);
-}
 
 // ---- scene_1977_question ----
 

@@ -48,18 +48,18 @@ extern const Node menu, tracked, outer, inner;
 using death = table::show<scene_death>;
 constexpr Action dies = death::then_fatal;
 
-const Node menu{"menu",
-                scene_menu,
-                {table::show<>::then<outer>, clear_then_tracked, dies,
-                 death::then_fatal_without_help, death::then_ending},
-                {},
-                true};
-const Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, &menu}};
-const Node outer{"outer",
-                 scene_outer,
-                 {[](Game& g) { return enter_inner(g, inner); }, dies},
-                 {Tracking::Tracked, &menu}};
-const Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, &outer}};
+constexpr Node menu{"menu",
+                    scene_menu,
+                    {table::show<>::then<outer>, clear_then_tracked, dies,
+                     death::then_fatal_without_help, death::then_ending},
+                    {},
+                    true};
+constexpr Node tracked{"tracked", scene_tracked, {dies, dies}, {Tracking::Tracked, menu}};
+constexpr Node outer{"outer",
+                     scene_outer,
+                     {[](Game& g) { return enter_inner(g, inner); }, dies},
+                     {Tracking::Tracked, menu}};
+constexpr Node inner{"inner", scene_inner, {dies, dies}, {Tracking::Inner, outer}};
 
 // The little story from its menu, with these keys.
 sim::Played walk(const std::string& keys, int help_mode) {

@@ -1,10 +1,9 @@
-// The future: the screens' layout, the guillotine's count on the clock and
-// the speaker, and how help mode keeps count at the street and in the test
-// of intelligence nested under it.
+// The future: the guillotine's count on the clock and the speaker, and how
+// help mode keeps count at the street and in the test of intelligence nested
+// under it.
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -17,31 +16,6 @@ using sim::Played;
 const std::string to_future =
     "112211"
     "3";
-
-TEST(FutureScenes, Layout) {
-    const sim::SceneLayout cases[] = {
-        {scene_future_street,
-         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {5, 8, 10, 12, 22}},
-         {8, 10, 12}},
-        {scene_crushed_underfoot,
-         {{3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 9, 11, 13, 24}, {3, 5, 7, 10, 13, 16, 24}},
-         {},
-         {{2, 3, "   Áno."}, sim::farewell(2, 16)}},
-        {scene_intelligence_test,
-         {{3, 5, 7, 10, 13, 15, 22}},
-         {13, 15},
-         {{0, 10, "   Odpovedz :"}, {0, 15, "      2. Nie."}}},
-        {scene_chased_away, {{3, 5, 7, 9, 12, 24}}},
-        {scene_guillotine,
-         {{3, 24}, {3, 6, 9, 13, 15, 24}, {4, 7, 10, 13, 15, 24}},
-         {},
-         {{1, 6, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
-         {},
-         {{1, 6, 6}}},
-        {scene_became_mouse, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
-    };
-    for (const auto& c : cases) sim::check_layout(c);
-}
 
 // The guillotine counts to three on the clock: the count line appears after
 // 3000 ms, one digit a second, each followed by a beep, and the line stands
@@ -82,20 +56,6 @@ TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
     // The second footer comes 100 ms after the rest of the screen is written.
     ASSERT_EQ(m.stops().size(), 3u);
     EXPECT_EQ(m.stops()[1].at_ms, after_third + 3000 + 100);
-}
-
-TEST(FutureStreet, AWrongKeyShowsAllThreeScreensAgain) {
-    const Played p = play("B" + to_future + "x");
-    ASSERT_TRUE(p.ran_out);
-    EXPECT_EQ(p.count_scene("scene_future_street"), 2);
-    const auto& st = p.m->stops();
-    ASSERT_GE(st.size(), 7u);
-    const auto* t = &st[st.size() - 7];
-    const Read whys[] = {Read::Footer, Read::Footer, Read::Choice, Read::Footer,
-                         Read::Footer, Read::Footer, Read::Choice};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(t[i].why, whys[i]) << i;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(t[i].screen.text(), t[i + 4].screen.text()) << i;
-    EXPECT_EQ(t[2].screen.text(), t[6].screen.text());
 }
 
 // Where a game with help stands after some tries in the future.

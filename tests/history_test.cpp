@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -21,47 +20,6 @@ using sim::SimMachine;
 const std::string to_history = "1122111";
 const std::string with_help = "C" + to_history;
 const std::string ordinary = "B" + to_history;
-
-// ---------------------------------------------------------------- layout
-
-TEST(HistoryLayout, EveryScreenHasItsRowsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_history_year,
-         {{3, 6, 9, 11, 13, 15, 17, 22}},
-         {9, 11, 13, 15, 17},
-         {{0, 6, "   V ktorom roku chceš byť ?"},
-          {0, 9, "      1. V roku 0."},
-          {0, 13, "      3. V roku 1977."}}},
-        {scene_year_zero, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {{0, 16, "   Tak Ahoj !!!"}}},
-        {scene_swamp, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
-        {scene_stegosaurus,
-         {{3, 5, 7, 9, 11, 24}, {3, 5, 7, 9, 11, 13, 16, 24}},
-         {},
-         {farewell(1, 16)}},
-        {scene_drowned_in_swamp,
-         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 6, 9, 11, 13, 15, 17, 20, 24}},
-         {},
-         {farewell(2, 20)}},
-        {scene_year_1977,
-         {{3, 5, 8, 11, 13, 22}},
-         {11, 13},
-         {{0, 8, "   Vieš prečo ?"}, {0, 11, "      1. Viem."}, {0, 13, "      2. Neviem."}}},
-        {scene_trick_question, {{3, 6, 8, 10, 12, 14, 17, 24}}, {}, {farewell(0, 17)}},
-        {scene_lunch_riddle,
-         {{3, 5, 7, 9, 12, 15, 17, 22}},
-         {15, 17},
-         {{0, 12, "   Pustím ťa domov ?"}, {0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_birth_riddle,
-         {{3, 6, 9, 11, 22}},
-         {9, 11},
-         {{0, 6, "   Kedy som sa narodil ?"}, {0, 11, "      2. Neviem."}}},
-        {scene_birth_guessed, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_birth_dont_know, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_lunch_lost, {{3, 5, 8, 24}}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
 
 // ---------------------------------------------------------------- helpers
 
@@ -79,31 +37,6 @@ TEST(HistoryWalk, TheQuickestRoadReachesTheChoiceOfYear) {
 }
 
 // ---------------------------------------------------------------- the choice of year
-
-TEST(HistoryYear, WrongKeyWarnsThenClearsTheTriedFlagsAndRedraws) {
-    for (const std::string bad : {"6", "0", "x"}) {
-        SCOPED_TRACE("key " + bad);
-        // Flags left standing while the year is asked must be gone once the
-        // node is entered again after the wrong key: then the swamp's first
-        // fatal answer with B ends the game instead of counting as all tried.
-        int year_reads = 0;
-        std::vector<int> flags_at_reentry;
-        const Played p =
-            sim::play(with_help + bad + "21B", {.watch = [&](Game& g, Read why) {
-                          if (why != Read::Choice || g.node != &nodes::history_year) return;
-                          if (++year_reads == 1) {
-                              g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-                          } else {
-                              flags_at_reentry = {g.tried_a, g.tried_b, g.tried_c, g.tried_d};
-                          }
-                      }});
-        EXPECT_TRUE(sim::ended(p));
-        EXPECT_EQ(p.g->wrong_key_count, 1);
-        EXPECT_EQ(p.count_scene("scene_history_year"), 2);
-        EXPECT_EQ(flags_at_reentry, (std::vector<int>{0, 0, 0, 0}));
-        EXPECT_EQ(p.count_scene("scene_stegosaurus"), 1);
-    }
-}
 
 TEST(HistoryYear, YearZeroAndNoYearComeBackHoweverOftenWithA) {
     const Played p = sim::play(with_help + "1A4A1A4A4A");
@@ -204,47 +137,6 @@ TEST(HistoryLunch, TakingAnswerOneAgainMakesTheSecondRiddleStartOver) {
     EXPECT_EQ(p.g->inner_tried_a, 0);
     EXPECT_EQ(p.g->inner_tried_b, 1);
     EXPECT_EQ(p.count_scene("scene_birth_riddle"), 4);
-}
-
-TEST(HistoryLunch, WrongKeyAtTheSecondRiddleKeepsTheAnswersTried) {
-    const Played p = sim::play(with_help + "51" + "1A" + "9" + "2B");
-    EXPECT_TRUE(sim::waits_at(p, "scene_lunch_riddle"));
-    EXPECT_EQ(p.g->wrong_key_count, 1);
-    EXPECT_EQ(p.count_scene("scene_birth_riddle"), 3);
-    EXPECT_EQ(p.g->inner_tried_a + p.g->inner_tried_b, 2);
-}
-
-// ---------------------------------------------------------------- an ordinary game
-
-TEST(HistoryOrdinaryGame, EveryFatalAnswerEndsAfterItsLastFooter) {
-    const struct {
-        const char* keys;
-        const char* scene;
-        int footers;
-    } cases[] = {
-        {"1", "scene_year_zero", 1},         {"4", "scene_trick_question", 1},
-        {"21", "scene_stegosaurus", 2},      {"22", "scene_drowned_in_swamp", 3},
-        {"52", "scene_lunch_lost", 1},       {"511", "scene_birth_guessed", 1},
-        {"512", "scene_birth_dont_know", 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        const Played p = sim::play(ordinary + c.keys);
-        EXPECT_TRUE(sim::ended(p));
-        EXPECT_EQ(p.scenes().back(), c.scene);
-        int footers = 0;
-        for (const auto& st : p.m->stops()) {
-            EXPECT_NE(st.why, Read::Help);
-            if (st.scene == c.scene) {
-                EXPECT_EQ(st.why, Read::Footer);
-                ++footers;
-            }
-        }
-        EXPECT_EQ(footers, c.footers);
-        EXPECT_EQ(p.m->stops().back().scene, c.scene);
-        EXPECT_EQ(p.m->stops().back().why, Read::Footer);
-        EXPECT_EQ(sim::text_rows(p.screen()), std::vector<int>{});
-    }
 }
 
 // ---------------------------------------------------------------- timed screens

@@ -1,11 +1,10 @@
-// The old man behind the creaking door: the screens' layout, the roads out of
-// the three nodes, and where help mode and wrong keys bring the player back.
+// The old man behind the creaking door: the roads out of the three nodes, and
+// where help mode brings the player back.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -19,63 +18,6 @@ using sim::Played;
 const std::string to_old_man = "113";
 
 using sim::Stop;
-
-TEST(OldManScreens, EveryScreenHasItsRowsIndentsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_old_man,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 6, 8, 10, 12, 14, 22}},
-         {6, 8, 10, 12, 14},
-         {{1, 3, "   Čo teraz spravíš ?"}}},
-        {scene_neck_bite, {{3, 5, 7, 9, 11, 14, 24}}, {}, {farewell(0, 14)}},
-        // The second option takes two rows, the second under its text.
-        {scene_cigarette_errand, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14}},
-        {scene_closed_shop,
-         {{3, 5, 7, 9, 11, 13, 16, 24}, {3, 5, 7, 10, 24}},
-         {},
-         {farewell(1, 10)}},
-        {scene_shrapnel,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
-         {16, 18, 20},
-         {{0, 14, "   Kde ?"}}},
-        {scene_sticker_razor, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-        {scene_flushed_bomb, {{3, 5, 6, 8, 11, 14, 16, 24}}},
-        {scene_shrapnel_graze, {{3, 5, 7, 9, 11, 13, 15, 24}}},
-        {scene_infected_shrapnel, {{3, 5, 7, 9, 11, 14, 24}}, {}, {farewell(0, 14)}},
-        {scene_finger_shrapnel, {{3, 5, 7, 9, 11, 13, 15, 18, 24}}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-    // The farewell shares its row with the closing remark, three spaces apart.
-    const Played p = sim::play_scene(scene_finger_shrapnel);
-    const std::string last = p.m->stops().back().screen.row_trimmed(18);
-    ASSERT_GT(last.size(), 16u);
-    EXPECT_EQ(last.substr(last.size() - 11), "   Ahoj !!!");
-    EXPECT_NE(last[last.size() - 12], ' ');
-}
-
-TEST(OldManWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
-    const struct {
-        std::string keys;
-        const char* reaction;
-        std::size_t screens;
-    } table[] = {
-        {"1", "scene_neck_bite", 1},        {"3", "scene_closed_shop", 2},
-        {"21", "scene_sticker_razor", 1},   {"42", "scene_infected_shrapnel", 1},
-        {"43", "scene_finger_shrapnel", 1},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_old_man + c.keys);
-        EXPECT_EQ(p.exit_code, 0);
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-        EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(p.count_scene(c.reaction), 1);
-        // All of the reaction's footers, then nothing more: the game is over.
-        EXPECT_EQ(p.last_stops(c.screens + 1).front().second, Read::Choice);
-        for (const auto& s : p.last_stops(c.screens)) EXPECT_EQ(s, Stop(c.reaction, Read::Footer));
-        EXPECT_TRUE(sim::ended(p));
-    }
-}
 
 TEST(OldManHelp, AnswerAReturnsToTheNodeWhereTheFatalKeyWasPressed) {
     const Stop old_man_narration{"scene_old_man", Read::Footer};
@@ -137,45 +79,6 @@ TEST(OldManHelp, AnswerAReturnsToTheNodeWhereTheFatalKeyWasPressed) {
     const Played p = play("C" + to_old_man + "3B");
     EXPECT_EQ(p.exit_code, 0);
     EXPECT_EQ(p.count_scene("scene_old_man"), 1);
-}
-
-TEST(OldManWalk, WrongKeyAtTheOldManShowsHisNarrationAgain) {
-    const Played p = play("B" + to_old_man + "x");
-    EXPECT_TRUE(p.ran_out);
-    const auto& stops = p.m->stops();
-    ASSERT_GE(stops.size(), 5u);
-    const auto n = stops.size();
-    // The old man's narration and choice, the warning, the narration again
-    // with its footer, the choice again.
-    EXPECT_EQ(stops[n - 5].why, Read::Footer);
-    EXPECT_EQ(stops[n - 4].why, Read::Choice);
-    EXPECT_NE(stops[n - 3].screen.text().find("Dávaj si pozor"), std::string::npos);
-    EXPECT_EQ(stops[n - 2].why, Read::Footer);
-    EXPECT_EQ(stops[n - 2].screen.text(), stops[n - 5].screen.text());
-    EXPECT_EQ(stops[n - 1].screen.text(), stops[n - 4].screen.text());
-    EXPECT_EQ(p.count_scene("scene_old_man"), 2);
-}
-
-TEST(OldManWalk, KeysPastTheLastOptionAreWrongKeys) {
-    const struct {
-        std::string keys;  // the road to the node and the key pressed there
-        const char* node;
-    } table[] = {
-        {"6", "scene_old_man"},
-        {"0", "scene_old_man"},
-        {"23", "scene_cigarette_errand"},
-        {"44", "scene_shrapnel"},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_old_man + c.keys);
-        EXPECT_TRUE(p.ran_out);
-        EXPECT_EQ(p.g->wrong_key_count, 1);
-        const auto nodes = p.nodes();
-        ASSERT_GE(nodes.size(), 2u);
-        EXPECT_EQ(nodes[nodes.size() - 1], c.node);
-        EXPECT_EQ(nodes[nodes.size() - 2], c.node);
-    }
 }
 
 TEST(OldManWalk, FlushAndGrazeLeadStraightIntoTheBooth) {

@@ -1,16 +1,13 @@
-// The old man's poisoned tooth: the screens' layout, the four ends, the
-// tracked return to the old man, and the dramatic pause before he fires.
+// The old man's poisoned tooth: the tracked return to the old man, and the
+// dramatic pause before he fires.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
-
-using sim::farewell;
 using sim::play;
 using sim::Played;
 
@@ -26,44 +23,6 @@ std::vector<Read> repeated(const std::vector<Read>& once, int times) {
 
 // One showing of the node: two narration screens, then the options.
 const std::vector<Read> tooth_once = {Read::Footer, Read::Footer, Read::Choice};
-
-TEST(PoisonToothScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::SceneLayout table[] = {
-        {scene_poison_tooth,
-         {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 13, 15, 17, 24}, {3, 6, 8, 10, 12, 22}},
-         {6, 8, 10, 12}},
-        {scene_old_man_fires, {{3, 6, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_shared_snack, {{3, 5, 7, 9, 11, 13, 15, 17, 20, 24}}, {}, {farewell(0, 20)}},
-        {scene_swallowed_tooth, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_waking_up,
-         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, {3, 5, 8, 24}},
-         {},
-         {farewell(1, 8)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
-
-TEST(PoisonToothWalk, OrdinaryGameEndsAtEveryKeyWithoutHelp) {
-    const struct {
-        char key;
-        const char* reaction;
-        int screens;
-    } table[] = {
-        {'1', "scene_old_man_fires", 1},
-        {'2', "scene_shared_snack", 1},
-        {'3', "scene_swallowed_tooth", 1},
-        {'4', "scene_waking_up", 2},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.reaction);
-        const Played p = play("B" + to_tooth + c.key);
-        EXPECT_EQ(p.exit_code, 0);
-        EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(p.reads_in(c.reaction), std::vector<Read>(c.screens, Read::Footer));
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-        EXPECT_EQ(p.reads_in("scene_poison_tooth"), tooth_once);
-    }
-}
 
 TEST(PoisonToothHelp, AllFourTriedReturnToTheOldManWhateverTheAnswer) {
     // Three ends continued with A: each brings back all three screens.
@@ -101,20 +60,6 @@ TEST(PoisonToothHelp, SnackAgainAfterTheReturnStartsAfresh) {
     // One end is no longer enough to be sent back: B ends the game.
     p = play("C" + to_tooth + "1A2A3A4A54B");
     EXPECT_EQ(p.exit_code, 0);
-}
-
-TEST(PoisonToothWrongKey, ShowsAllThreeScreensAgainAndKeepsTheFlags) {
-    const Played p = play("C" + to_tooth + "1A5");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_poison_tooth");
-    EXPECT_EQ(p.g->wrong_key_count, 1);
-    EXPECT_EQ(p.g->tried_a, 1);
-    // Two showings before the wrong key's warning (whose footer is read while
-    // the tooth is still the last scene begun), and one after it.
-    std::vector<Read> expected = repeated(tooth_once, 2);
-    expected.push_back(Read::Footer);
-    expected.insert(expected.end(), tooth_once.begin(), tooth_once.end());
-    EXPECT_EQ(p.reads_in("scene_poison_tooth"), expected);
 }
 
 // The old man takes aim for three seconds with only the first line on the

@@ -1,12 +1,10 @@
-// The destination menu and the trip from the present to the present: the
-// screens' layout, and how help mode keeps count in the guessing game with
-// its two nested nodes.
+// The destination menu and the trip from the present to the present: how
+// help mode keeps count in the guessing game with its two nested nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -18,35 +16,6 @@ using sim::Played;
 // From the title to the destination menu by the shortest road; "C" or "B"
 // goes in front.
 const std::string to_menu = "112211";
-
-TEST(PresentScenes, Layout) {
-    const sim::SceneLayout cases[] = {
-        {scene_destinations,
-         {{6, 9, 11, 13, 22}},
-         {9, 11, 13},
-         {{0, 9, "         1. Minulosť."},
-          {0, 11, "         2. Súčastnosť."},
-          {0, 13, "         3. Budúcnosť."}}},
-        {scene_present_to_present,
-         {{3, 5, 7, 9, 11, 13, 15, 17, 24}, {5, 8, 10, 12, 22}},
-         {8, 10, 12}},
-        {scene_deepest_past,
-         {{3, 5, 7, 9, 12, 15, 17, 19, 22}},
-         {15, 17, 19},
-         {{0, 15, "      1. Áno."}, {0, 17, "      2. Nie."}}},
-        {scene_lucky_again, {{3, 5, 24}}},
-        {scene_luck_flew_off, {{3, 5, 7, 9, 24}}},
-        {scene_no_need_to_guess, {{3, 5, 7, 9, 24}}},
-        {scene_big_bang, {{3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 24}}},
-        {scene_back_in_present, {{3, 5, 7, 9, 12, 14, 16, 22}}, {12, 14, 16}},
-        {scene_wrong_guess, {{4, 24}}},
-        {scene_wrong_guess_ha, {{4, 24}}},
-        {scene_wrong_guess_hahaha, {{4, 24}}},
-        {scene_starved_in_booth, {{3, 5, 7, 9, 11, 13, 24}}},
-        {scene_sent_nowhere, {{3, 5, 7, 9, 11, 14, 24}}, {}, {sim::farewell(0, 14)}},
-    };
-    for (const auto& c : cases) sim::check_layout(c);
-}
 
 // The laughs grow, the rest of the line stays: the three reactions differ
 // only in what stands before "you did not guess".
@@ -62,49 +31,6 @@ TEST(DestinationMenu, TheShortestRoadFromTheTitleReachesIt) {
     const Played p = play("C" + to_menu);
     EXPECT_TRUE(p.ran_out);
     EXPECT_EQ(p.last_node(), "scene_destinations");
-}
-
-// Stale flags left standing at the menu are cleared again when a wrong key
-// brings the menu back. Nothing in the story leaves them set there, so the
-// test sets them itself while the menu waits for its answer.
-TEST(DestinationMenu, AWrongKeyClearsTheTriedFlagsAgain) {
-    int menu_reads = 0;
-    std::vector<int> flags_at_menu;
-    const Played p =
-        play("C" + to_menu + "x", {.watch = [&](Game& g, Read why) {
-                 if (why != Read::Choice || g.node != &nodes::destinations) return;
-                 ++menu_reads;
-                 flags_at_menu.push_back(g.tried_a + g.tried_b + g.tried_c + g.tried_d);
-                 g.tried_a = g.tried_b = g.tried_c = g.tried_d = 1;
-             }});
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(menu_reads, 2);
-    EXPECT_EQ(flags_at_menu, (std::vector<int>{0, 0}));
-    EXPECT_EQ(p.g->wrong_key_count, 1);
-}
-
-// In an ordinary game every option of the present and of the future ends
-// the game after its reaction scenes, without the help screen.
-TEST(DestinationMenu, OrdinaryGameEveryBranchPathEndsTheGame) {
-    struct Case {
-        const char* keys;
-        const char* last_scene;
-    };
-    const Case cases[] = {
-        {"211", "scene_big_bang"},         {"212", "scene_big_bang"},
-        {"213", "scene_big_bang"},         {"221", "scene_starved_in_booth"},
-        {"222", "scene_starved_in_booth"}, {"223", "scene_starved_in_booth"},
-        {"23", "scene_sent_nowhere"},      {"31", "scene_crushed_underfoot"},
-        {"321", "scene_chased_away"},      {"322", "scene_guillotine"},
-        {"33", "scene_became_mouse"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_menu + c.keys);
-        EXPECT_TRUE(sim::ended(p));
-        EXPECT_EQ(p.scenes().back(), c.last_scene);
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-    }
 }
 
 // All three guesses send the player back to the outer node (the node table

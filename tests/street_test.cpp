@@ -1,11 +1,10 @@
-// The street: the layout of its screens, every way out of it into the yard,
-// its fatal endings, what its roads into its two tracked nodes do in help
-// mode, the screens a wrong key brings back, and the pause before the
-// narrator relents over the shot cat.
+// The street: every way out of it into the yard, what its roads into its two
+// tracked nodes do in help mode, the opening a wrong key does not bring back,
+// and the pause before the narrator relents over the shot cat. What each
+// option shows and where it leads is in the node table (node_table_test).
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
@@ -13,79 +12,6 @@ namespace {
 using sim::play;
 using sim::Played;
 using Strings = std::vector<std::string>;
-
-// ---------------------------------------------------------------- layout
-
-using sim::farewell;
-
-const sim::SceneLayout layouts[] = {
-    // The glasses line is 49 characters, its last a space.
-    {scene_rainy_street,
-     {{3, 5, 7, 9, 11, 13, 16, 18, 24}, {3, 5, 7, 9, 24}, {3, 24}},
-     {},
-     {},
-     {{1, 3, 65}, {1, 5, 48}, {1, 7, 43}, {1, 9, 34}}},
-    {scene_street_choice,
-     {{4, 8, 10, 12, 14, 16, 22}},
-     {8, 10, 12, 14, 16},
-     {{0, 4, "   Čo urobíš ?"}, {0, 8, "        1. ", true}}},
-    {scene_cat_alliance,
-     {{5, 7, 10, 13, 15, 17, 22}},
-     {13, 15, 17},
-     {{0, 10, "        Prijmeš ho ?"},
-      {0, 13, "           1. Áno."},
-      {0, 15, "           2. Nie."}},
-     {},
-     {{0, 10, 8}}},
-    {scene_new_friend, {{3, 24}}},
-    {scene_cat_offended, {{3, 24}}},
-    {scene_cat_shot, {{3, 5, 8, 10, 24}}, {}, {{0, 8, "   Ale no !!!"}}},
-    {scene_enter_yard, {{3, 5, 24}}},
-    {scene_hurt_leg,
-     {{3, 5, 9, 11, 13, 22}},
-     {9, 11, 13},
-     {{0, 3, "   Dopadol  si   ", true}},
-     {{0, 3, 59}}},
-    {scene_leg_bandaged, {{3, 5, 24}}},
-    {scene_lorry, {{3, 5, 7, 24}}, {}, {farewell(0, 7)}},
-    {scene_leg_ignored, {{3, 5, 24}}, {}, {{0, 3, "   Dobre robíš."}}},
-    {scene_yard_listen, {{3, 5, 24}}},
-    {scene_flee,
-     {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {3, 5, 7, 10, 24}},
-     {},
-     {farewell(1, 10)},
-     {{0, 3, 58},
-      {0, 5, 67},
-      {0, 7, 45},
-      {0, 9, 74},
-      {0, 11, 45},
-      {0, 13, 74},
-      {0, 15, 69},
-      {0, 17, 14},
-      {0, 19, 62}}},
-    {scene_cat_fed,
-     {{3, 5, 7, 24}, {3, 5, 7, 9, 11, 14, 16, 22}},
-     {14, 16},
-     {{1, 14, "      1. Áno."}, {1, 16, "      2. Nie."}}},
-    // The 80-character line wraps by itself: rows 6 and 7 stay empty.
-    {scene_frozen, {{3, 5, 8, 10, 24}}, {}, {{0, 3, "   Nie !"}, farewell(0, 10)}},
-    {scene_eaten,
-     {{3, 5, 7, 10, 24}},
-     {},
-     {{0, 3, "   Áno !"}, {0, 7, "   Končíš !"}, farewell(0, 10)}},
-    {scene_flamethrower, {{3, 5, 7, 10, 12, 14, 22}}, {10, 12, 14}, {{0, 7, "   Čo urobíš ?"}}},
-    {scene_polite_gangster, {{3, 5, 7, 10, 24}}, {}, {{0, 3, "   Dobre robíš !"}, farewell(0, 10)}},
-    {scene_laser_duel,
-     {{3, 5, 7, 9, 12, 15, 24}, {3, 7, 24}},
-     {},
-     {{0, 12, "   Fuj !!!"}, farewell(1, 7)},
-     {{0, 7, 76}}},
-    {scene_spat_on, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
-};
-
-TEST(StreetScenes, EveryScreenHasItsRowsLengthsAndFixedTexts) {
-    for (const auto& l : layouts) sim::check_layout(l);
-}
 
 // ---------------------------------------------------------------- walks
 
@@ -131,24 +57,6 @@ TEST(StreetWalks, EveryWayIntoTheYardReachesTheCreakingDoor) {
         EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
         EXPECT_EQ(scenes_from_street(p), w.scenes);
         EXPECT_EQ(p.g->cat_status, w.cat_status);
-    }
-}
-
-TEST(StreetWalks, EachFatalOptionEndsAnOrdinaryGameAfterItsReaction) {
-    const std::pair<const char*, const char*> deaths[] = {
-        {"B3", "scene_flee"},     {"B22", "scene_lorry"},           {"B41", "scene_frozen"},
-        {"B42", "scene_eaten"},   {"B51", "scene_polite_gangster"}, {"B52", "scene_laser_duel"},
-        {"B53", "scene_spat_on"},
-    };
-    for (const auto& [keys, reaction] : deaths) {
-        SCOPED_TRACE(keys);
-        const Played p = play(keys);
-        ASSERT_FALSE(p.ran_out);
-        EXPECT_EQ(p.exit_code, 0);
-        EXPECT_EQ(p.scenes().back(), reaction);
-        EXPECT_EQ(p.count_scene(reaction), 1);
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-        EXPECT_EQ(p.g->cat_status, 1);
     }
 }
 
@@ -214,73 +122,13 @@ TEST(StreetHelp, UntrackedDeathsContinueAtTheirOwnNode) {
 
 // ---------------------------------------------------------------- wrong keys
 
-// The stops of one scene routine, as (why, row) pairs: what the screen at
-// that key read showed on the given row.
-std::vector<std::pair<Read, std::string>> stops_of(const Played& p, const std::string& scene,
-                                                   int row) {
-    std::vector<std::pair<Read, std::string>> out;
-    for (const auto& st : p.m->stops())
-        if (st.scene == scene) out.push_back({st.why, st.screen.row_trimmed(row)});
-    return out;
-}
-
-TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
-    // "3" is no answer where there are only two: both screens of the cat's
-    // meal come back, the footer between them, then the question.
-    {
-        const Played p = play("B43");
-        ASSERT_TRUE(p.ran_out);
-        EXPECT_EQ(p.nodes(), (Strings{"scene_street_choice", "scene_cat_fed", "scene_cat_fed"}));
-        // The warning's footer is read while the meal is still the scene
-        // last begun: its row 3 is empty, the meal's screens are not.
-        const auto row3 = stops_of(p, "scene_cat_fed", 3);
-        ASSERT_EQ(row3.size(), 5u);
-        const std::string meal = row3[0].second, question = row3[1].second;
-        EXPECT_NE(meal, question);
-        EXPECT_FALSE(meal.empty());
-        EXPECT_EQ(row3, (std::vector<std::pair<Read, std::string>>{{Read::Footer, meal},
-                                                                   {Read::Choice, question},
-                                                                   {Read::Footer, ""},
-                                                                   {Read::Footer, meal},
-                                                                   {Read::Choice, question}}));
-        EXPECT_EQ(stops_of(p, "scene_cat_fed", 4)[2].second, "   Dávaj si pozor na to, čo píšeš !");
-        EXPECT_EQ(scenes_from_street(p),
-                  (Strings{"scene_street_choice", "scene_cat_fed", "scene_cat_fed"}));
-    }
-    // "4" at the cat's offer: the lucky shot is told again before the offer.
-    {
-        const Played p = play("B14");
-        ASSERT_TRUE(p.ran_out);
-        std::vector<const Screen*> offers;
-        for (const auto& st : p.m->stops())
-            if (st.scene == "scene_cat_alliance" && st.why == Read::Choice)
-                offers.push_back(&st.screen);
-        ASSERT_EQ(offers.size(), 2u);
-        EXPECT_FALSE(offers[0]->row_blank(5));  // the shot, above the offer
-        EXPECT_EQ(offers[1]->text(), offers[0]->text());
-        EXPECT_EQ(p.last_node(), "scene_cat_alliance");
-    }
-    // "6" on the street: the choice again, not the rainy street's three screens.
-    {
-        const Played p = play("B6");
-        ASSERT_TRUE(p.ran_out);
-        EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
-        EXPECT_EQ(p.count_scene("scene_street_choice"), 2);
-        // Title, the rainy street's three footers, the question, the
-        // warning's footer, and the question again.
-        std::vector<std::pair<Read, std::string>> reads;
-        for (const auto& st : p.m->stops()) reads.push_back({st.why, st.scene});
-        const std::string rain = "scene_rainy_street", street = "scene_street_choice";
-        EXPECT_EQ(reads, (std::vector<std::pair<Read, std::string>>{{Read::Title, ""},
-                                                                    {Read::Footer, rain},
-                                                                    {Read::Footer, rain},
-                                                                    {Read::Footer, rain},
-                                                                    {Read::Choice, street},
-                                                                    {Read::Footer, street},
-                                                                    {Read::Choice, street}}));
-        const auto& st = p.m->stops();
-        EXPECT_EQ(st.back().screen.row_trimmed(4), "   Čo urobíš ?");
-    }
+// The story's opening comes before its first node: a wrong key there brings
+// back the question (the node table checks that), not the rainy street.
+TEST(StreetWrongKeys, TheRainyStreetIsNotToldAgain) {
+    const Played p = play("B6");
+    ASSERT_TRUE(p.ran_out);
+    EXPECT_EQ(p.count_scene("scene_rainy_street"), 1);
+    EXPECT_EQ(p.count_scene("scene_street_choice"), 2);
 }
 
 // ---------------------------------------------------------------- the shot cat

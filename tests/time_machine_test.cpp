@@ -1,12 +1,11 @@
-// The telephone booth that is a time machine: the screens' layout, the roads
-// to the destination menu, help mode at the three nodes, and the timed scenes
-// measured on the simulated clock and speaker.
+// The telephone booth that is a time machine: the roads to the destination
+// menu, help mode at the three nodes, and the timed scenes measured on the
+// simulated clock and speaker.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 #include "sim/screen_checks.hpp"
 
 namespace dormak {
@@ -59,35 +58,6 @@ std::vector<long> add_count_to_three(std::vector<ToneEvent>& want, long& t) {
     return digit_at;
 }
 
-TEST(TimeMachineScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    using sim::farewell;
-    const sim::SceneLayout table[] = {
-        {scene_booth_notice,
-         {{3, 5, 7, 10, 13, 15, 17, 22}},
-         {13, 15, 17},
-         {{0, 13, "      1. Áno."}, {0, 15, "      2. Nie."}}},
-        {scene_notice_read, {{3, 5, 8, 24}}},
-        {scene_notice_refused,
-         {{3, 5, 7, 10, 13, 17, 20, 24}},
-         {},
-         {{0, 13, "   Počítam do TRI :   1 ... 2 ... 3 ..."}}},
-        {scene_notice_read_aloud, {{3, 5, 7, 10, 24}}},
-        {scene_time_machine, {{3, 6, 8, 10, 12, 14, 17, 19, 22}}, {17, 19}},
-        {scene_proper_guy, {{3, 24}}},
-        {scene_coward, {{3, 5, 7, 10, 13, 15, 17, 22}}, {13, 15, 17}},
-        {scene_forgiven, {{3, 5, 24}}},
-        // The count is left standing, six columns in, with no footer after it.
-        {scene_unplugged,
-         {{3, 5, 7, 9, 24}, {6, 11}},
-         {},
-         {{0, 3, "   O.K."}, {1, 11, "      Počítam do TRI :   1 ... 2 ... 3 ..."}},
-         {},
-         {{1, 11, 6}}},
-        {scene_execution, {{3, 5, 9, 12, 15, 24}}, {}, {{0, 9, "   Bum !!!"}, farewell(0, 15)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
-
 TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
     const struct {
         std::string keys;
@@ -113,24 +83,6 @@ TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
         EXPECT_EQ(last_of(p.scenes(), c.scenes.size()), c.scenes);
         EXPECT_EQ(p.last_node(), "scene_destinations");
         EXPECT_EQ(p.g->wrong_key_count, 0);
-    }
-}
-
-TEST(TimeMachineWalk, OrdinaryGameEndsAfterEveryFatalReaction) {
-    const struct {
-        std::string keys;
-        const char* reaction;
-    } table[] = {
-        {"2", "scene_notice_refused"},
-        {"122", "scene_unplugged"},
-        {"123", "scene_execution"},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_booth + c.keys);
-        EXPECT_TRUE(sim::ended(p));
-        EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
     }
 }
 
@@ -173,21 +125,6 @@ TEST(TimeMachineHelp, CowardsPunishmentsComeBackToTheCowardNotTheMachine) {
     EXPECT_EQ(starts_at_60, 2);
     EXPECT_EQ(last_heard, 19);
     EXPECT_EQ(p.g->sound_step, 1);
-}
-
-TEST(TimeMachineWalk, WrongKeyAtTheCowardShowsTheCowardAgain) {
-    for (const std::string key : {"4", "x", "0"}) {
-        SCOPED_TRACE(key);
-        const Played p = play("B" + to_booth + "12" + key);
-        EXPECT_TRUE(p.ran_out);
-        EXPECT_EQ(p.g->wrong_key_count, 1);
-        EXPECT_EQ(last_of(p.nodes(), 3),
-                  (std::vector<std::string>{"scene_time_machine", "scene_coward", "scene_coward"}));
-        EXPECT_EQ(p.count_scene("scene_time_machine"), 1);
-        EXPECT_EQ(p.last_stops(2),
-                  (std::vector<Stop>{{"scene_coward", Read::Footer},  // the warning
-                                     {"scene_coward", Read::Choice}}));
-    }
 }
 
 TEST(TimeMachineHelp, FlagsSetBeforeTheBoothStaySetUntilTheDestinationMenu) {

@@ -79,7 +79,7 @@ TEST(WholeGame, EveryWalkPlaysToItsEnd) {
         Game g(m);
         int code = -1;
         try {
-            code = run_game(g);
+            code = run_game(g, play_story);
             inv.check_end(m, code);
         } catch (const sim::OutOfKeys&) {
             ADD_FAILURE() << "the keys ran out at " << m.current_scene();

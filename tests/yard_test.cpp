@@ -1,58 +1,17 @@
-// The courtyard, the burning house and the apple tree: the screens' layout,
-// the roads out, and what help mode does at each of the three nodes.
+// The courtyard, the burning house and the apple tree: the roads out, and
+// what help mode does at each of the three nodes.
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
-#include "sim/layout_check.hpp"
 
 namespace dormak {
 namespace {
-
-using sim::farewell;
 using sim::play;
 using sim::Played;
 
 // From the title screen to the creaking door: the stranger shot, the cat's
 // alliance accepted.
 const std::string to_door = "11";
-
-TEST(YardScreens, EveryScreenHasItsRowsAndNeverScrolls) {
-    const sim::SceneLayout table[] = {
-        {scene_creaking_door, {{3, 5, 8, 11, 13, 15, 17, 19, 22}}, {11, 13, 17}},
-        {scene_grandma_gunner, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
-        {scene_burning_house,
-         {{3, 5, 7, 9, 11, 13, 15, 17, 19, 24}, {4, 7, 9, 11, 13, 22}},
-         {7, 9, 11, 13},
-         {{1, 4, "   Čo urobíš ?"}}},
-        {scene_microwave_booth, {{3, 5, 7, 9, 11, 13, 16, 24}}, {}, {farewell(0, 16)}},
-        {scene_into_booth, {{3, 24}}},
-        {scene_apple_tree, {{3, 5, 7, 9, 12, 15, 17, 22}}, {15, 17}},
-        {scene_going_home, {{3, 5, 8, 24}}, {}, {farewell(0, 8)}},
-        {scene_poisoned_apples, {{3, 5, 7, 9, 12, 24}}, {}, {farewell(0, 12)}},
-        {scene_apple_grenade, {{3, 5, 7, 10, 24}}, {}, {farewell(0, 10)}},
-    };
-    for (const auto& c : table) sim::check_layout(c);
-}
-
-TEST(YardWalk, OrdinaryGameEndsAtEveryFatalKeyWithoutHelp) {
-    const struct {
-        std::string keys;
-        const char* reaction;
-    } table[] = {
-        {"1", "scene_grandma_gunner"},  {"21", "scene_microwave_booth"},
-        {"24", "scene_going_home"},     {"231", "scene_poisoned_apples"},
-        {"232", "scene_apple_grenade"},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_door + c.keys);
-        EXPECT_EQ(p.exit_code, 0);
-        EXPECT_EQ(p.count_scene(c.reaction), 1);
-        EXPECT_EQ(p.scenes().back(), c.reaction);
-        EXPECT_EQ(p.reads_in(c.reaction), std::vector<Read>{Read::Footer});
-        EXPECT_EQ(p.count_reads(Read::Help), 0);
-    }
-}
 
 TEST(YardWalk, BoothLeadsOnToTheNotice) {
     const Played p = play("B" + to_door + "22");
@@ -104,43 +63,6 @@ TEST(YardHelp, ShootingUpTheGardenAgainClearsTheApples) {
     // One apple no longer sends the player back: B ends the game.
     p = play("C" + to_door + "232A1A31B");
     EXPECT_EQ(p.exit_code, 0);
-}
-
-TEST(YardWrongKey, EachNodeShowsItsWholeSceneAgain) {
-    const std::vector<int> house_narration = {3, 5, 7, 9, 11, 13, 15, 17, 19, 24};
-    const struct {
-        std::string keys;  // after the title letter and the street
-        const char* node;
-        bool narration_first;  // the node's scene begins with a narration screen
-    } table[] = {
-        {"4", "scene_creaking_door", false}, {"5", "scene_creaking_door", false},
-        {"25", "scene_burning_house", true}, {"20", "scene_burning_house", true},
-        {"2a", "scene_burning_house", true}, {"233", "scene_apple_tree", false},
-    };
-    for (const auto& c : table) {
-        SCOPED_TRACE(c.keys);
-        const Played p = play("B" + to_door + c.keys);
-        EXPECT_TRUE(p.ran_out);
-        EXPECT_EQ(p.last_node(), c.node);
-        EXPECT_EQ(p.count_scene(c.node), 2);
-        EXPECT_EQ(p.g->wrong_key_count, 1);
-        const auto& stops = p.m->stops();
-        ASSERT_GE(stops.size(), 2u);
-        EXPECT_EQ(stops.back().why, Read::Choice);
-        if (c.narration_first) {
-            const auto& before = stops[stops.size() - 2];
-            EXPECT_EQ(before.why, Read::Footer);
-            EXPECT_EQ(sim::text_rows(before.screen), house_narration);
-        }
-    }
-}
-
-TEST(YardWrongKey, AppleTreeKeepsItsFlags) {
-    const Played p = play("C" + to_door + "231A3");
-    EXPECT_TRUE(p.ran_out);
-    EXPECT_EQ(p.last_node(), "scene_apple_tree");
-    EXPECT_EQ(p.g->tried_a, 1);
-    EXPECT_EQ(p.g->tried_b, 0);
 }
 
 }  // namespace

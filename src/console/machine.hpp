@@ -69,8 +69,10 @@ class Machine {
     virtual void note(Note, const char* /*name*/ = nullptr) {}
 };
 
-// The program ends: thrown by the end of the game and carried up to main, so
-// that every end passes through the same restoring of the terminal.
+// The program ends: thrown by the end of the game, from however deep in a
+// scene or the narrator's answer it comes, and caught by run_game, which
+// returns its code to the caller that wired up the machine. Every end thus
+// leaves the game the same way, and the caller restores its machine once.
 struct ProgramExit {
     int code = 0;
 };

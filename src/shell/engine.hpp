@@ -40,15 +40,28 @@ struct Tracking {
     };
     Kind kind = Untracked;
     const Node* link = nullptr;
+
+    constexpr Tracking() = default;
+    // A tracked node's return target, or an inner node's outer node: a node
+    // that keeps count always has one.
+    constexpr Tracking(Kind k, const Node& to) : kind(k), link(&to) {}
 };
 
 // A node has 2 to 5 options, keys "1" upward.
 inline constexpr std::size_t min_options = 2;
 inline constexpr std::size_t max_options = 5;
 
-// Not constexpr on purpose: a node table that reaches this while the game is
-// compiled stops the compiler with its name in the message.
+// Not constexpr on purpose: a node table that reaches one of these while the
+// game is compiled stops the compiler with its name in the message.
 void node_needs_two_to_five_options();
+// A tracked node keeps one flag an option (tried_a to tried_d), an inner node
+// one inner flag an option (inner_tried_a to inner_tried_c): a node of more
+// options would report them all tried before the last one was.
+void tracked_node_has_more_options_than_tried_flags();
+void inner_node_has_more_options_than_inner_flags();
+// Leaving an inner node whose every option has been tried goes to its outer
+// node, or on to the outer node's return target: only a tracked node has one.
+void inner_node_needs_a_tracked_outer_node();
 
 // A node's actions, options[0] for key "1".
 struct Options {
@@ -59,7 +72,19 @@ struct Options {
     constexpr Action operator[](std::size_t i) const { return actions[i]; }
 };
 
-// A node is constant data, built and checked while the game is compiled.
+// A node is constant data, built and checked while the game is compiled. An
+// inner node reads its outer node's tracking there, so the outer node is a
+// constexpr node defined above it:
+//
+//     constexpr Node outer = node<scene_outer, tracked(hub)>({...});
+//     constexpr Node inner = node<scene_inner, inner_of(outer)>({...});
+//
+// A table that breaks one of the rules does not compile; for instance
+//
+//     node<scene_x, tracked(hub)>({a, b, c, d, e})  // five options, four flags
+//     node<scene_y, inner_of(untracked_node)>({a, b})
+//
+// (tests/compile_fail holds such tables, which the tests try to compile).
 struct Node {
     const char* name;  // the node is known by its scene routine's name
     SceneFn scene;
@@ -74,6 +99,14 @@ struct Node {
         : name(name), scene(scene), tracking(tracking), clears_on_reentry(clears_on_reentry) {
         if (actions.size() < min_options || actions.size() > max_options)
             node_needs_two_to_five_options();
+        const auto count = static_cast<int>(actions.size());
+        if (tracking.kind == Tracking::Tracked && count > State::tried_flags)
+            tracked_node_has_more_options_than_tried_flags();
+        if (tracking.kind == Tracking::Inner) {
+            if (count > State::inner_tried_flags) inner_node_has_more_options_than_inner_flags();
+            if (tracking.link->tracking.kind != Tracking::Tracked)
+                inner_node_needs_a_tracked_outer_node();
+        }
         for (const Action a : actions) options.actions[options.count++] = a;
     }
 };

@@ -1,10 +1,9 @@
 #include "shell/game.hpp"
 
-#include "shell/engine.hpp"
-#include "story/story.hpp"
-
 namespace dormak {
 
+// A node's options never outnumber its flags: a table with more does not
+// compile (Node), so i stands for a flag of its own.
 std::uint8_t& State::tried(int i) {
     switch (i) {
         case 0:
@@ -44,12 +43,12 @@ void end_game(Game& g) {
     throw ProgramExit{0};
 }
 
-int run_game(Machine& m) {
+int run_game(Machine& m, Story story) {
     Game g(m);
-    return run_game(g);
+    return run_game(g, story);
 }
 
-int run_game(Game& g) {
+int run_game(Game& g, Story story) {
     try {
         // The console is ready as the machine hands it over; the title menu
         // clears the screen itself.
@@ -59,7 +58,8 @@ int run_game(Game& g) {
         g.con.text_colour(14);
         g.con.background(1);
         title_menu(g);
-        play_story(g);
+        story(g);
+        end_game(g);
     } catch (const ProgramExit& e) {
         return e.code;
     }

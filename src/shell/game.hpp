@@ -27,6 +27,11 @@ struct State {
     std::int16_t pardon_count = 0;     // pardons granted so far
     std::uint8_t last_key = 0;         // the last key read
 
+    // How many options a tracked node, or an inner node, can keep count of:
+    // a node with more does not compile (see Node).
+    static constexpr int tried_flags = 4;
+    static constexpr int inner_tried_flags = 3;
+
     // Flag of option i (0-based) of a tracked node, or of an inner node.
     std::uint8_t& tried(int i);
     std::uint8_t& inner_tried(int i);
@@ -50,11 +55,16 @@ void clear_tried_flags(Game& g);
 // White on black, a cleared screen, and the program ends with exit code 0.
 [[noreturn]] void end_game(Game& g);
 
+// The story, from its opening narration on: told by whoever wires the game
+// together, so that the shell needs to know nothing of it. It ends the program
+// itself (end_game); should it ever return, the game ends there.
+using Story = void (*)(Game& g);
+
 // The whole program on a machine: start, title menu, story, end. Returns the
 // exit code (0 on every ending of the game).
-int run_game(Machine& m);
+int run_game(Machine& m, Story story);
 // The same with a game the caller owns, so its state can be looked at after.
-int run_game(Game& g);
+int run_game(Game& g, Story story);
 
 // The shell's screens.
 void title_menu(Game& g);

@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -125,9 +126,7 @@ void scene_asks_why(Game& g) {
     g.con.new_line();
     g.con.line(
         Wide("   Možno si vo svojom vnútri aj dobrý človek, ale to sa ja už nikdy nedozviem..."));
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_all_right(Game& g) {
@@ -253,9 +252,7 @@ void scene_attack_outcome(Game& g) {
         g.con.line("   Môže z toho byť aj otrava krvi.");
         g.con.new_line();
         g.con.line("   Musíš hneď utekať k doktorovi.");
-        g.con.new_lines(2);
-        g.con.line("   Ahoj !!!");
-        g.con.page_pause();
+        farewell(g.con);
     }
     if (g.cat_status == 3) {
         g.con.clear();
@@ -275,9 +272,7 @@ void scene_attack_outcome(Game& g) {
         g.con.line("   ani na chvíľu nezaváhali.");
         g.con.new_lines(2);
         g.con.line("   Teraz ťa už nič netrápi: si šťastný, slobodný, si duša.");
-        g.con.new_lines(2);
-        g.con.line("   Ahoj !!!");
-        g.con.page_pause();
+        farewell(g.con);
     }
 }
 
@@ -331,19 +326,19 @@ void scene_final(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node question_1977 = node<scene_1977_question>({
+constexpr Node question_1977 = node<scene_1977_question>({
     go<ready_for_action>,
     show<scene_last_word>::then_fatal_without_help,  // even in a game with help
     show<scene_asks_why>::then_fatal,
 });
 
-constinit const Node ready_for_action = node<scene_ready_for_action>({
+constexpr Node ready_for_action = node<scene_ready_for_action>({
     show<scene_all_right>::then<villa_attack>,
     show<scene_never_mind>::then<villa_attack>,
 });
 
 // Whether the attack ends in triumph depends on what the hero did to the cat.
-constinit const Node villa_attack = node<scene_villa_attack>({
+constexpr Node villa_attack = node<scene_villa_attack>({
     [](Game& g) {
         scene_attack_outcome(g);
         if (g.cat_status != 2 && g.cat_status != 3) scene_final(g);

@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -92,9 +93,7 @@ void scene_crushed_underfoot(Game& g) {
     g.con.line(Wide("   Môže byť krajšia smrť ako hrdinská smrť v ďalekej budúcnosti ?"));
     g.con.new_line();
     g.con.line("   Nemôže, to ti hovorím ja !!!");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // Opens with the narrator's answer to the honest "I don't know".
@@ -146,15 +145,7 @@ void scene_guillotine(Game& g) {
     g.con.new_lines(2);
     g.con.wait_ms(3000);
     g.con.write("      Počítam do TRI :   ");
-    g.con.wait_ms(1000);
-    g.con.write("1 ... ");
-    g.con.beep();
-    g.con.wait_ms(1000);
-    g.con.write("2 ... ");
-    g.con.beep();
-    g.con.wait_ms(1000);
-    g.con.write("3 ... ");
-    g.con.beep();
+    count_to_three(g.con, [&g] { g.con.beep(); });
     g.con.wait_ms(3000);
     g.con.new_lines(3);
     g.con.line("   Nič sa nedeje. To nie je možné, zase sa zasekla.");
@@ -208,13 +199,13 @@ void scene_became_mouse(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node future_street = node<scene_future_street, tracked(destinations)>({
+constexpr Node future_street = node<scene_future_street, tracked(destinations)>({
     show<scene_crushed_underfoot>::then_fatal,
     into<intelligence_test>,
     show<scene_became_mouse>::then_fatal,
 });
 
-constinit const Node intelligence_test = node<scene_intelligence_test, inner_of(future_street)>({
+constexpr Node intelligence_test = node<scene_intelligence_test, inner_of(future_street)>({
     show<scene_chased_away>::then_fatal,
     show<scene_guillotine>::then_fatal,
 });

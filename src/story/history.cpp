@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -89,9 +90,7 @@ void scene_stegosaurus(Game& g) {
     g.con.line("   o kúsok rýchlejší.");
     g.con.new_line();
     g.con.line("   Archeológovia nenájdu ani tvoju kostru.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_drowned_in_swamp(Game& g) {
@@ -143,9 +142,7 @@ void scene_drowned_in_swamp(Game& g) {
     g.con.line("   Zomrel si 230 miliónov rokov pred naším letopočtom.");
     g.con.new_line();
     g.con.line("   Možno ťa archeológovia raz vykopú a vystavia v múzeu.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_year_1977(Game& g) {
@@ -178,9 +175,7 @@ void scene_trick_question(Game& g) {
     g.con.line("   Vlastne si zlikvidovaný, jednoducho neexistuješ.");
     g.con.new_line();
     g.con.line("   Nikto o tebe nevie, nikomu nechýbaš, si preč.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_lunch_riddle(Game& g) {
@@ -226,9 +221,7 @@ void scene_birth_guessed(Game& g) {
     g.con.line("   Si veľmi prefíkaný, bola by škoda ťa zlikvidovať.");
     g.con.new_line();
     g.con.line("   Môžeš ísť domov a najesť sa.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_birth_dont_know(Game& g) {
@@ -240,9 +233,7 @@ void scene_birth_dont_know(Game& g) {
     g.con.line("   Som dobrák a na obed pustím aj človeka s nižším IQ.");
     g.con.new_line();
     g.con.line("   Po jedle možno zmúdrieš.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_lunch_lost(Game& g) {
@@ -265,7 +256,7 @@ namespace nodes {
 using namespace table;
 
 // Every entry clears the tried flags, so none of its own fatal answers counts.
-constinit const Node history_year = hub<scene_history_year>({
+constexpr Node history_year = hub<scene_history_year>({
     show<scene_year_zero>::then_fatal,
     go<swamp>,
     go<year_1977>,
@@ -273,24 +264,24 @@ constinit const Node history_year = hub<scene_history_year>({
     clear_then<lunch_riddle>,
 });
 
-constinit const Node swamp = node<scene_swamp, tracked(history_year)>({
+constexpr Node swamp = node<scene_swamp, tracked(history_year)>({
     show<scene_stegosaurus>::then_fatal,
     show<scene_drowned_in_swamp>::then_fatal,
 });
 
-constinit const Node year_1977 = node<scene_year_1977>({
+constexpr Node year_1977 = node<scene_year_1977>({
     show<scene_claims_to_know>::then<question_1977>,
     show<scene_admits_ignorance>::then<question_1977>,
 });
 
 // Answer 1 counts as tried at once: the whole road of the second riddle is a
 // dead end.
-constinit const Node lunch_riddle = node<scene_lunch_riddle, tracked(history_year)>({
+constexpr Node lunch_riddle = node<scene_lunch_riddle, tracked(history_year)>({
     into<birth_riddle>,
     show<scene_lunch_lost>::then_fatal,
 });
 
-constinit const Node birth_riddle = node<scene_birth_riddle, inner_of(lunch_riddle)>({
+constexpr Node birth_riddle = node<scene_birth_riddle, inner_of(lunch_riddle)>({
     show<scene_birth_guessed>::then_fatal,
     show<scene_birth_dont_know>::then_fatal,
 });

@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -52,9 +53,7 @@ void scene_neck_bite(Game& g) {
     g.con.new_line();
     g.con.line(Wide("   S prerušenou miechou sa toho veľa robiť nedá. Vidíš, všetkého veľa"));
     g.con.line("   škodí, aj humoru.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // Pushed aside, the old man wants a cigarette from the shop.
@@ -98,9 +97,7 @@ void scene_closed_shop(Game& g) {
     g.con.new_line();
     g.con.line(Wide("   Ani starec to neprežil, lebo jeho strela zasiahla aj plynové potrubie"));
     g.con.line("   a celý dom vyletel do vzduchu.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // The submachine gun did its work; where did the shard hit?
@@ -136,9 +133,7 @@ void scene_sticker_razor(Game& g) {
     g.con.new_line();
     g.con.line(Wide("   Zlosť si vybije na tvojom krku svojou novou britvou"));
     g.con.line("   a je po tebe.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // Down the flush. The two lines about the blast stand on adjacent rows.
@@ -188,9 +183,7 @@ void scene_infected_shrapnel(Game& g) {
     g.con.line(Wide("   infikovaná. Zomieraš v bolestiach a kŕčoch na dlážke"));
     g.con.line(Wide("   medzi rozbitým, krvou zamazaným nábytkom"));
     g.con.line("   a opadanou omietkou.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // The farewell shares its row with the closing remark here.
@@ -219,7 +212,7 @@ void scene_finger_shrapnel(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node old_man = node<scene_old_man>({
+constexpr Node old_man = node<scene_old_man>({
     show<scene_neck_bite>::then_fatal,
     go<cigarette_errand>,
     show<scene_closed_shop>::then_fatal,
@@ -227,12 +220,12 @@ constinit const Node old_man = node<scene_old_man>({
     clear_then<poison_tooth>,
 });
 
-constinit const Node cigarette_errand = node<scene_cigarette_errand>({
+constexpr Node cigarette_errand = node<scene_cigarette_errand>({
     show<scene_sticker_razor>::then_fatal,
     show<scene_flushed_bomb>::then<booth_notice>,
 });
 
-constinit const Node shrapnel = node<scene_shrapnel>({
+constexpr Node shrapnel = node<scene_shrapnel>({
     show<scene_shrapnel_graze>::then<booth_notice>,
     show<scene_infected_shrapnel>::then_fatal,
     show<scene_finger_shrapnel>::then_fatal,

@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -61,9 +62,7 @@ void scene_old_man_fires(Game& g) {
     g.con.line("   PRÁSK !!!");
     g.con.new_lines(2);
     g.con.line("   Starec vypálil a ty si zlikvidovaný.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_shared_snack(Game& g) {
@@ -85,9 +84,7 @@ void scene_shared_snack(Game& g) {
     g.con.line("   Zhnusí sa ti to a povraciaš sa.");
     g.con.new_line();
     g.con.line("   Už to nevydržíš, vzdáš to a ideš domov.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_swallowed_tooth(Game& g) {
@@ -101,9 +98,7 @@ void scene_swallowed_tooth(Game& g) {
     g.con.line("   si ho prehltol a zomrel si na vlastný jed.");
     g.con.new_line();
     g.con.line("   Je mi to ľúto, ale taký je život.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // The afternoon-snack trick fails, the house falls in, and the hero wakes up.
@@ -134,9 +129,7 @@ void scene_waking_up(Game& g) {
     g.con.line("   Aj tak si spokojný.");
     g.con.new_line();
     g.con.line("   Veď to ani nemalo skončiť takto dobre.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // ---- the chapter's decision nodes ----
@@ -144,7 +137,7 @@ void scene_waking_up(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node poison_tooth = node<scene_poison_tooth, tracked(old_man)>({
+constexpr Node poison_tooth = node<scene_poison_tooth, tracked(old_man)>({
     show<scene_old_man_fires>::then_fatal,
     show<scene_shared_snack>::then_fatal,
     show<scene_swallowed_tooth>::then_fatal,

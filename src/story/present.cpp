@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -214,9 +215,7 @@ void scene_sent_nowhere(Game& g) {
     g.con.line("   Teraz si nikde, a preto ani neexistuješ.");
     g.con.new_line();
     g.con.line("   A keďže neexistuješ, nemôžeš už ďalej hrať túto hru.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // ---- the chapter's decision nodes ----
@@ -225,25 +224,25 @@ namespace nodes {
 using namespace table;
 
 // The hub: its re-entry point clears the tried flags, and so does each option.
-constinit const Node destinations = hub<scene_destinations>({
+constexpr Node destinations = hub<scene_destinations>({
     clear_then<history_year>,
     clear_then<present_to_present>,
     clear_then<future_street>,
 });
 
-constinit const Node present_to_present = node<scene_present_to_present, tracked(destinations)>({
+constexpr Node present_to_present = node<scene_present_to_present, tracked(destinations)>({
     into<deepest_past>,
     into<back_in_present>,
     show<scene_sent_nowhere>::then_fatal,
 });
 
-constinit const Node deepest_past = node<scene_deepest_past, inner_of(present_to_present)>({
+constexpr Node deepest_past = node<scene_deepest_past, inner_of(present_to_present)>({
     show<scene_lucky_again, scene_big_bang>::then_fatal,
     show<scene_luck_flew_off, scene_big_bang>::then_fatal,
     show<scene_no_need_to_guess, scene_big_bang>::then_fatal,
 });
 
-constinit const Node back_in_present = node<scene_back_in_present, inner_of(present_to_present)>({
+constexpr Node back_in_present = node<scene_back_in_present, inner_of(present_to_present)>({
     show<scene_wrong_guess, scene_starved_in_booth>::then_fatal,
     show<scene_wrong_guess_ha, scene_starved_in_booth>::then_fatal,
     show<scene_wrong_guess_hahaha, scene_starved_in_booth>::then_fatal,

@@ -79,6 +79,15 @@ DORMAK_ALL_SCENES(DORMAK_DECLARE_SCENE)
 inline constexpr SceneEntry scene_registry[] = {DORMAK_ALL_SCENES(DORMAK_SCENE_ENTRY)};
 #undef DORMAK_SCENE_ENTRY
 
+// The registry's name of a scene routine ("scene_..."), or nullptr for a
+// routine that is not in it. The node tables name their nodes with it while
+// the game is compiled; the tests name the scenes they run.
+constexpr const char* scene_name(void (*routine)(Game&)) {
+    for (const SceneEntry& e : scene_registry)
+        if (e.routine == routine) return e.name;
+    return nullptr;
+}
+
 // Every scene routine begins with this, so the machine knows which scene is
 // on the screen (the tests check that each one can be reached).
 inline void begin_scene(Game& g, const char* name) {

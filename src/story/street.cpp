@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -160,9 +161,7 @@ void scene_lorry(Game& g) {
     c.line("   To si nemal robiť. Na križovatke ťa prešlo nákladné auto.");
     c.new_line();
     c.line("   Teraz ťa už ani do nemocnice nevezmú.");
-    c.new_line();
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c, 1);
 }
 
 void scene_leg_ignored(Game& g) {
@@ -218,9 +217,7 @@ void scene_flee(Game& g) {
     c.line("   Ale vieš čo ?");
     c.new_line();
     c.line("   Zostaň pekne tam, kde si, a nevymýšľaj.");
-    c.new_lines(2);
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c);
 }
 
 // Begins with the feeding; both screens come back after a wrong key.
@@ -265,9 +262,7 @@ void scene_frozen(Game& g) {
     c.line(Wide("   Nezožral ťa, iba ťa zaškrtil, v igelitke odniesol domov a dal do mrazničky."));
     c.new_line();
     c.line("   Teraz si zmrazený a nie si schopný pokračovať v hre.");
-    c.new_line();
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c, 1);
 }
 
 void scene_eaten(Game& g) {
@@ -280,9 +275,7 @@ void scene_eaten(Game& g) {
     c.line("   Má veľké brucho a silné, dobre vytrénované zuby.");
     c.new_line();
     c.line("   Končíš !");
-    c.new_lines(2);
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c);
 }
 
 // Begins with the answer to the question about a light.
@@ -315,9 +308,7 @@ void scene_polite_gangster(Game& g) {
     c.line("   Gangster je tiež dobre vychovaný.");
     c.new_line();
     c.line("   Povie \" Prosím \" a prepáli ťa plameňometom.");
-    c.new_lines(2);
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c);
 }
 
 void scene_laser_duel(Game& g) {
@@ -341,9 +332,7 @@ void scene_laser_duel(Game& g) {
     c.clear();
     c.new_lines(2);
     c.line("   Teraz už viem naisto, že je s tebou amen.");
-    c.new_lines(3);
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c, 3);
 }
 
 void scene_spat_on(Game& g) {
@@ -354,9 +343,7 @@ void scene_spat_on(Game& g) {
     c.line("   Gangster napľuje aj na teba, ibaže plameňometom.");
     c.new_line();
     c.line("   Zhorel si ...");
-    c.new_lines(2);
-    c.line("   Ahoj !!!");
-    c.page_pause();
+    farewell(c);
 }
 
 // ---- the chapter's decision nodes ----
@@ -364,7 +351,7 @@ void scene_spat_on(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node street_choice = node<scene_street_choice>({
+constexpr Node street_choice = node<scene_street_choice>({
     go<cat_alliance>,
     go<hurt_leg>,
     show<scene_flee>::then_fatal,
@@ -374,7 +361,7 @@ constinit const Node street_choice = node<scene_street_choice>({
 
 // The shot stranger's screen begins this node, so a wrong key shows it again.
 // The cat's answer is kept between its scene and the way into the yard.
-constinit const Node cat_alliance = node<scene_cat_alliance>({
+constexpr Node cat_alliance = node<scene_cat_alliance>({
     show<scene_new_friend, scene_enter_yard>::then<creaking_door>,
     [](Game& g) {
         scene_cat_offended(g);
@@ -390,18 +377,18 @@ constinit const Node cat_alliance = node<scene_cat_alliance>({
     },
 });
 
-constinit const Node hurt_leg = node<scene_hurt_leg>({
+constexpr Node hurt_leg = node<scene_hurt_leg>({
     show<scene_leg_bandaged, scene_yard_listen>::then<creaking_door>,
     show<scene_lorry>::then_fatal,
     show<scene_leg_ignored, scene_yard_listen>::then<creaking_door>,
 });
 
-constinit const Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
+constexpr Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
     show<scene_frozen>::then_fatal,
     show<scene_eaten>::then_fatal,
 });
 
-constinit const Node flamethrower = node<scene_flamethrower, tracked(street_choice)>({
+constexpr Node flamethrower = node<scene_flamethrower, tracked(street_choice)>({
     show<scene_polite_gangster>::then_fatal,
     show<scene_laser_duel>::then_fatal,
     show<scene_spat_on>::then_fatal,

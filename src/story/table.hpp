@@ -1,14 +1,16 @@
 // The building blocks of a chapter's node tables. A node reads one line per
 // option: the reaction scenes it shows, then where the story goes.
 //
-//     constinit const Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
+//     constexpr Node cat_fed = node<scene_cat_fed, tracked(street_choice)>({
 //         show<scene_frozen>::then_fatal,  // key "1"
 //         show<scene_eaten>::then_fatal,   // key "2"
 //     });
 //
 // The tables are built while the game is compiled: a node with fewer than two
-// or more than five options, or whose scene routine is not in the node list
-// (story.hpp), is a compile error.
+// or more than five options, a tracked node of more than four or an inner node
+// of more than three (one tried flag an option), an inner node whose outer
+// node is not tracked or not defined above it, or a node whose scene routine
+// is not in the node list (story.hpp), is a compile error.
 #pragma once
 
 #include "story/scenes.hpp"
@@ -60,10 +62,10 @@ Outcome into(Game& g) {
 
 // Help mode's bookkeeping at a node.
 consteval Tracking tracked(const Node& return_target) {
-    return {Tracking::Tracked, &return_target};
+    return Tracking(Tracking::Tracked, return_target);
 }
 consteval Tracking inner_of(const Node& outer) {
-    return {Tracking::Inner, &outer};
+    return Tracking(Tracking::Inner, outer);
 }
 
 // Whether a routine is the scene of a node in the node list.
@@ -73,15 +75,9 @@ consteval bool is_node_scene(SceneFn scene) {
 #undef DORMAK_IS_NODE_SCENE
 }
 
-// A node's name is its scene routine's, as the scene registry spells it.
-consteval const char* scene_name(SceneFn scene) {
-    for (const SceneEntry& e : scene_registry)
-        if (e.routine == scene) return e.name;
-    return nullptr;
-}
-
-// The name of a node whose scene routine is `Scene`; a routine that is not
-// in the node list is a compile error.
+// The name of a node whose scene routine is `Scene`, which is its scene
+// routine's as the scene registry spells it; a routine that is not in the
+// node list is a compile error.
 template <SceneFn Scene>
 consteval const char* node_name() {
     static_assert(is_node_scene(Scene), "every node's scene routine is in the node list");

@@ -1,22 +1,7 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
-
-namespace {
-
-// The narrator counts to three on the count line: a second's pause before
-// each digit, and after it `sound` (a short tick of the speaker).
-template <typename Sound>
-void count_to_three(Game& g, Sound sound) {
-    static constexpr Text digits[] = {"1 ... ", "2 ... ", "3 ... "};
-    for (const Text& d : digits) {
-        g.con.wait_ms(1000);
-        g.con.write(d);
-        sound();
-    }
-}
-
-}  // namespace
 
 // ---- scenes ----
 
@@ -69,7 +54,7 @@ void scene_notice_refused(Game& g) {
     g.con.new_lines(2);
     g.con.wait_ms(1000);
     g.con.write("   Počítam do TRI :   ");
-    count_to_three(g, [&g] {
+    count_to_three(g.con, [&g] {
         g.con.tone(1000);
         g.con.wait_ms(10);
         g.con.tone_off();
@@ -179,7 +164,7 @@ void scene_unplugged(Game& g) {
     g.con.new_lines(4);
     g.con.wait_ms(3000);
     g.con.write("      Počítam do TRI :   ");
-    count_to_three(g, [&g] { g.con.beep(); });
+    count_to_three(g.con, [&g] { g.con.beep(); });
     g.con.wait_ms(1000);
 }
 
@@ -206,9 +191,7 @@ void scene_execution(Game& g) {
         --g.sound_step;
     }
     g.con.line("   Poprava bola vykonaná, je po tebe.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // ---- the chapter's decision nodes ----
@@ -216,18 +199,18 @@ void scene_execution(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node booth_notice = node<scene_booth_notice>({
+constexpr Node booth_notice = node<scene_booth_notice>({
     show<scene_notice_read>::then<time_machine>,
     show<scene_notice_refused>::then_fatal,
     show<scene_notice_read_aloud>::then<time_machine>,
 });
 
-constinit const Node time_machine = node<scene_time_machine>({
+constexpr Node time_machine = node<scene_time_machine>({
     show<scene_proper_guy>::then<destinations>,
     go<coward>,
 });
 
-constinit const Node coward = node<scene_coward>({
+constexpr Node coward = node<scene_coward>({
     show<scene_forgiven>::then<destinations>,
     show<scene_unplugged>::then_fatal,
     show<scene_execution>::then_fatal,

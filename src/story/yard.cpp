@@ -1,3 +1,4 @@
+#include "story/narration.hpp"
 #include "story/table.hpp"
 
 namespace dormak {
@@ -42,9 +43,7 @@ void scene_grandma_gunner(Game& g) {
     g.con.line("   Alebo ešte lepšie: všetko si urob sám.");
     g.con.new_line();
     g.con.line("   Dúfam, že je ti jasné, že sa pre teba hra skončila.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // Through the fire into a summer garden with a booth that holds no telephone.
@@ -99,9 +98,7 @@ void scene_microwave_booth(Game& g) {
     g.con.line("   Žiarenie ťa spálilo, a keďže z teba nič iné nezostalo,");
     g.con.new_line();
     g.con.line("   aspoň vtáčiky budú mať čo jesť.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_into_booth(Game& g) {
@@ -140,9 +137,7 @@ void scene_going_home(Game& g) {
     g.con.line("   Robíš dobre.");
     g.con.new_line();
     g.con.line("   Všade dobre, doma najlepšie.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_poisoned_apples(Game& g) {
@@ -156,9 +151,7 @@ void scene_poisoned_apples(Game& g) {
     g.con.line("   Umieraš s penou na ústach.");
     g.con.new_line();
     g.con.line("   Jablká boli otrávené.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 void scene_apple_grenade(Game& g) {
@@ -170,9 +163,7 @@ void scene_apple_grenade(Game& g) {
     g.con.line("   Keď si ho odtrhol, vybuchol.");
     g.con.new_line();
     g.con.line("   Len ťažko budeš mať ešte niekedy chuť na jablká.");
-    g.con.new_lines(2);
-    g.con.line("   Ahoj !!!");
-    g.con.page_pause();
+    farewell(g.con);
 }
 
 // ---- the chapter's decision nodes ----
@@ -180,20 +171,20 @@ void scene_apple_grenade(Game& g) {
 namespace nodes {
 using namespace table;
 
-constinit const Node creaking_door = node<scene_creaking_door>({
+constexpr Node creaking_door = node<scene_creaking_door>({
     show<scene_grandma_gunner>::then_fatal,
     go<burning_house>,
     go<old_man>,
 });
 
-constinit const Node burning_house = node<scene_burning_house>({
+constexpr Node burning_house = node<scene_burning_house>({
     show<scene_microwave_booth>::then_fatal,
     show<scene_into_booth>::then<booth_notice>,
     clear_then<apple_tree>,
     show<scene_going_home>::then_fatal,
 });
 
-constinit const Node apple_tree = node<scene_apple_tree, tracked(burning_house)>({
+constexpr Node apple_tree = node<scene_apple_tree, tracked(burning_house)>({
     show<scene_poisoned_apples>::then_fatal,
     show<scene_apple_grenade>::then_fatal,
 });

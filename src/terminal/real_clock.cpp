@@ -6,33 +6,36 @@ namespace dormak {
 
 namespace {
 
-constexpr std::int64_t ns_per_hundredth = 10'000'000;
-constexpr std::int64_t ns_per_day = 24LL * 3600 * 1'000'000'000;
-
-}  // namespace
-
-RealClock::RealClock(std::int64_t (*monotonic)()) : monotonic_(monotonic) {
-    start_monotonic_ = monotonic_();
+// The local time of day now, in nanoseconds since midnight.
+std::int64_t local_time_of_day_ns() {
     timespec wall{};
     clock_gettime(CLOCK_REALTIME, &wall);
     const time_t secs = wall.tv_sec;
     tm local{};
     localtime_r(&secs, &local);
-    start_time_of_day_ =
-        ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000'000 + wall.tv_nsec;
+    return ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1'000'000'000 +
+           wall.tv_nsec;
 }
 
-std::int64_t RealClock::time_of_day_ns() const {
-    const std::int64_t at = held_since_ >= 0 ? held_since_ : monotonic_();
-    return (start_time_of_day_ + (at - start_monotonic_ - held_total_)) % ns_per_day;
+}  // namespace
+
+RealClock::RealClock(std::int64_t (*monotonic)())
+    : monotonic_(monotonic), day_(local_time_of_day_ns(), monotonic_()) {}
+
+std::int64_t RealClock::running_ns() const {
+    return (held_since_ >= 0 ? held_since_ : monotonic_()) - held_total_;
 }
 
 ClockReading RealClock::now() const {
-    return ClockReading::at_hundredths(time_of_day_ns() / ns_per_hundredth);
+    return day_.at(running_ns());
 }
 
 std::int64_t RealClock::ns_to_next_hundredth() const {
-    return ns_per_hundredth - time_of_day_ns() % ns_per_hundredth;
+    return day_.ns_to_next_hundredth(running_ns());
+}
+
+std::int64_t RealClock::idle_ns() const {
+    return day_.idle_ns(running_ns());
 }
 
 void RealClock::hold() {

@@ -3,16 +3,16 @@
 
 #include <cstdint>
 
-#include "posix/monotonic.hpp"
+#include "console/day_clock.hpp"
 #include "console/machine.hpp"
+#include "posix/monotonic.hpp"
 
 namespace dormak {
 
-// Hour, minute, second and hundredths, counted on the monotonic clock from
-// the local time of day read once at the start. A change of the system time
-// or of daylight saving cannot stretch or cut a pause. While held (the game
-// frozen or stopped) it stands still, so a pause goes on afterwards where it
-// stood.
+// Hour, minute, second and hundredths: the day clock (console/day_clock.hpp)
+// started from the local time of day and run on the monotonic clock. While
+// held (the game frozen or stopped) it stands still, so a pause goes on
+// afterwards where it stood.
 class RealClock {
   public:
     // `monotonic`: the time base, in nanoseconds.
@@ -22,18 +22,18 @@ class RealClock {
     std::int64_t ns_to_next_hundredth() const;
     // How long the machine's idle sleeps between two readings of a pause:
     // until a little past the next hundredth, so the next reading has moved.
-    std::int64_t idle_ns() const { return ns_to_next_hundredth() + 50'000; }
+    std::int64_t idle_ns() const;
     // Holds may nest (stopped while frozen); the clock runs again when the
     // last one is released.
     void hold();
     void release();
 
   private:
-    std::int64_t time_of_day_ns() const;
+    // The monotonic clock less the time spent held.
+    std::int64_t running_ns() const;
 
     std::int64_t (*monotonic_)();
-    std::int64_t start_monotonic_ = 0;
-    std::int64_t start_time_of_day_ = 0;
+    DayClock day_;
     std::int64_t held_total_ = 0;
     std::int64_t held_since_ = -1;
     int holds_ = 0;

@@ -5,22 +5,26 @@
 namespace dormak {
 
 namespace {
-constexpr double ms_per_day = 24.0 * 3600 * 1000;
+
+constexpr double ns_per_ms = 1'000'000;
+
+std::int64_t to_ns(double ms) {
+    return static_cast<std::int64_t>(std::llround(ms * ns_per_ms));
 }
 
-double WebClock::time_of_day(double now_ms) const {
-    return std::fmod(start_of_day_ + (now_ms - start_), ms_per_day);
-}
+}  // namespace
+
+WebClock::WebClock(double ms_of_day, double start_ms) : day_(to_ns(ms_of_day), to_ns(start_ms)) {}
 
 ClockReading WebClock::at(double now_ms) const {
-    return ClockReading::at_hundredths(static_cast<long long>(time_of_day(now_ms) / 10));
+    return day_.at(to_ns(now_ms));
 }
 
 unsigned WebClock::ms_to_next_hundredth(double now_ms) const {
-    const double t = time_of_day(now_ms);
-    const double next = (std::floor(t / 10) + 1) * 10;
-    // A little past the edge, so the reading after the sleep has moved.
-    return static_cast<unsigned>(std::ceil(next - t + 0.05));
+    // The browser's timers count whole milliseconds: rounded up, so the
+    // reading after the sleep has moved.
+    const std::int64_t ns = day_.idle_ns(to_ns(now_ms));
+    return static_cast<unsigned>((ns + 999'999) / 1'000'000);
 }
 
 }  // namespace dormak

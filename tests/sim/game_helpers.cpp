@@ -70,16 +70,21 @@ Played play(const std::string& keys, const GameRun& r) {
         Game* g = p.g.get();
         p.m->on_read = [g, watch = r.watch](SimMachine&, Read why) { watch(*g, why); };
     }
-    run(p, [&](Game& g) { p.exit_code = run_game(g); });
+    run(p, [&](Game& g) { p.exit_code = run_game(g, play_story); });
     return p;
 }
 
-Played play_from(const Node& start, const std::string& keys, int help_mode) {
+Played play_from(const Node& start, const std::string& keys, int help_mode,
+                 const std::function<void(Game&, Read)>& watch) {
     Played p;
     p.m = std::make_unique<SimMachine>(keys);
     p.m->auto_footers = true;
     p.g = std::make_unique<Game>(*p.m);
     p.g->help_mode = static_cast<std::uint8_t>(help_mode);
+    if (watch) {
+        Game* g = p.g.get();
+        p.m->on_read = [g, watch](SimMachine&, Read why) { watch(*g, why); };
+    }
     run(p, [&](Game& g) { run_story(g, start); });
     return p;
 }
@@ -96,12 +101,6 @@ Played play_scene(SceneFn scene, const SceneRun& r) {
     p.g->con.clear();
     run(p, scene);
     return p;
-}
-
-std::string scene_name(SceneFn scene) {
-    for (const auto& s : all_scenes())
-        if (s.routine == scene) return s.name;
-    return {};
 }
 
 std::vector<int> text_rows(const Screen& s) {

@@ -68,8 +68,10 @@ struct GameRun {
 Played play(const std::string& keys, const GameRun& run = {});
 
 // Runs the story from a node's re-entry point, with every tried flag clear,
-// in a game with help (help_mode 1) or without (0).
-Played play_from(const Node& start, const std::string& keys, int help_mode = 1);
+// in a game with help (help_mode 1) or without (0); `watch` looks at the game
+// at every key read, before the key is taken.
+Played play_from(const Node& start, const std::string& keys, int help_mode = 1,
+                 const std::function<void(Game&, Read)>& watch = {});
 
 // How one scene routine is run: on a fresh screen in yellow on blue.
 struct SceneRun {
@@ -82,9 +84,6 @@ struct SceneRun {
 // Runs one scene routine by itself. The screens are in m->stops() (one per
 // footer), and the last screen in screen().
 Played play_scene(SceneFn scene, const SceneRun& run = {});
-
-// The registry's name of a scene routine ("scene_..."), empty if unknown.
-std::string scene_name(SceneFn scene);
 
 // The rows (1-25) on which anything but spaces stands.
 std::vector<int> text_rows(const Screen& s);

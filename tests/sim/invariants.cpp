@@ -10,6 +10,14 @@ bool blank_rows(const Screen& s, int from, int to) {
     return true;
 }
 
+// A line longer than a row runs on into column 1 of the next: only the
+// 81st character of a double-spaced line may, and it is a space.
+bool wraps_a_line(const Screen& s) {
+    for (int r = 1; r < Screen::rows; ++r)
+        if (s.at(Screen::cols, r).ch != ' ' && s.at(1, r + 1).ch != ' ') return true;
+    return false;
+}
+
 }  // namespace
 
 void Invariants::fault(const SimMachine& m, const std::string& what) {
@@ -48,6 +56,7 @@ void Invariants::check_read(SimMachine& m, Read why) {
     // shows its footer or prompt afresh before each read.
     if (want != Shown::MenuPrompt) shown_ = Shown::Nothing;
     if (s.scrolls() != 0) fault(m, "the screen scrolled");
+    if (wraps_a_line(s)) fault(m, "a line runs on past column 80 into the next row");
     if (why == Read::Footer) {
         if (s.row_trimmed(24) != footer_row) fault(m, "the footer was overwritten");
         if (!s.row_blank(25)) fault(m, "text on row 25 under the footer");

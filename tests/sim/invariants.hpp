@@ -1,5 +1,6 @@
 // What must hold on every screen of the game, whatever the player types:
-// no screen scrolls, no text runs into the page footer or the option prompt,
+// no screen scrolls, no line runs on past column 80 (but for the unseen space
+// of a double-spaced line), no text runs into the page footer or the option prompt,
 // nothing overwrites them, every key read follows a footer or a prompt, and
 // every end of the program leaves a cleared white-on-black screen and exit 0.
 #pragma once

@@ -27,7 +27,10 @@ std::uint8_t SimMachine::read_key(Read why) {
     return k;
 }
 
-// The PC speaker ignores a frequency it cannot make and keeps sounding.
+// Records every change of pitch; asking again for the pitch already sounding
+// changes nothing. A frequency the PC speaker cannot sound never gets here:
+// the console drops it (Console::tone), so a test sees exactly what reached
+// the speaker.
 void SimMachine::tone(int hz) {
     if (hz == hz_) return;
     hz_ = hz;
@@ -40,17 +43,24 @@ void SimMachine::tone_off() {
     speaker_.push_back({t_ms_, 0});
 }
 
-ClockReading SimMachine::now() {
-    const long day = 24L * 3600 * 1000;
-    const long t = (clock_base_ms_ + t_ms_) % day;
-    return ClockReading::at_hundredths(t / 10);
+namespace {
+constexpr std::int64_t ns_per_ms = 1'000'000;
 }
 
-// Waiting moves the clock on to its next hundredth: nothing can change in
-// between, so a pause ends at the same virtual time as on a real clock.
+// The day clock of every machine, run on virtual time.
+DayClock SimMachine::day_clock() const {
+    return DayClock(clock_base_ms_ * ns_per_ms, 0);
+}
+
+ClockReading SimMachine::now() {
+    return day_clock().at(t_ms_ * ns_per_ms);
+}
+
+// Waiting moves the clock on to its next hundredth exactly: nothing can
+// change in between, so a pause ends at the same virtual time as on a real
+// clock.
 void SimMachine::idle() {
-    const long abs = clock_base_ms_ + t_ms_;
-    t_ms_ += 10 - abs % 10;
+    t_ms_ += static_cast<long>(day_clock().ns_to_next_hundredth(t_ms_ * ns_per_ms) / ns_per_ms);
 }
 
 void SimMachine::note(Note n, const char* name) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/day_clock.hpp"
 #include "console/machine.hpp"
 
 namespace dormak::sim {
@@ -98,6 +99,8 @@ class SimMachine : public Machine {
     std::vector<std::string> nodes() const;
 
   private:
+    DayClock day_clock() const;
+
     Screen screen_;
     std::deque<std::uint8_t> keys_;
     bool scan_code_waiting_ = false;  // the last key read was the 0 of a key without a character
