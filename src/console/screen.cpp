@@ -39,6 +39,7 @@ void Screen::clear() {
     col_ = 1;
     row_ = 1;
     ++version_;
+    ++clears_;
 }
 
 void Screen::move_to(int col, int row) {
@@ -70,8 +71,7 @@ std::string Screen::text() const {
 
 bool Screen::row_blank(int row) const {
     for (int c = 1; c <= cols; ++c) {
-        const auto ch = at(c, row).ch;
-        if (ch != ' ' && ch != 0 && ch != 0xFF) return false;
+        if (!blank(at(c, row).ch)) return false;
     }
     return true;
 }

@@ -20,6 +20,11 @@ class Screen {
     static constexpr int cols = 80;
     static constexpr int rows = 25;
 
+    // A cell that shows nothing: a space, the byte 0 (blank on the PC) or
+    // the no-break space (0xFF). The one definition for every reader of the
+    // screen.
+    static constexpr bool blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
     // An ordinary character at the cursor, in the current colours. Writing
     // into column 80 moves the cursor at once to column 1 of the next row;
     // a move below row 25 scrolls.
@@ -56,6 +61,10 @@ class Screen {
     long scrolls() const { return scrolls_; }
     // Bumped on every change, so a display can tell when to redraw.
     unsigned long version() const { return version_; }
+    // How many times the screen has been cleared: a reader of the screen's
+    // text tells a new screen from a changed one by it, also when the new
+    // screen holds the same text as the last.
+    unsigned long clears() const { return clears_; }
 
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
     // One row (1-25) as UTF-8, trailing spaces kept (80 characters).
@@ -80,6 +89,7 @@ class Screen {
     int cursor_end_ = 7;
     long scrolls_ = 0;
     unsigned long version_ = 0;
+    unsigned long clears_ = 0;
 };
 
 }  // namespace dormak

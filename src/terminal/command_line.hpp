@@ -18,6 +18,8 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
     std::string text;  // for standard output (Help, Version) or standard error (Refuse)
+    // --plain: the game in plain lines of text, whatever the terminal can do.
+    bool plain = false;
     // 2 for a refused argument, as a usage error; 0 otherwise.
     int exit_code() const { return action == Action::Refuse ? 2 : 0; }
 };

@@ -113,7 +113,7 @@ std::vector<int> text_rows(const Screen& s) {
 
 int row_length(const Screen& s, int row) {
     for (int col = Screen::cols; col >= 1; --col)
-        if (s.at(col, row).ch != ' ') return col;
+        if (!Screen::blank(s.at(col, row).ch)) return col;
     return 0;
 }
 
