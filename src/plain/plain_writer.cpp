@@ -24,20 +24,18 @@ std::string PlainWriter::row_now(const Screen& s, int row, bool& open) const {
 std::string PlainWriter::update(const Screen& s) {
     std::string out;
     if (echoed_) {
-        // The terminal shows the prompt's row with the player's answer, and
-        // its line end: the row is on the screen as the game has it now.
+        // The terminal shows the prompt's row with the player's answer after
+        // it, and the answer's line end.
         echoed_ = false;
-        if (open_row_ != 0) {
-            bool open = false;
-            written_[open_row_] = row_now(s, open_row_, open);
-            open_row_ = 0;
-        }
+        if (open_row_ != 0) echoed_row_ = open_row_;
+        open_row_ = 0;
     }
     if (s.clears() != clears_) {
         // A new screen: all of it is new, also what the last one said too.
         clears_ = s.clears();
         written_ = {};
         last_row_ = 0;
+        echoed_row_ = 0;
         if (open_row_ != 0) out += '\n';
         open_row_ = 0;
     }
@@ -46,6 +44,12 @@ std::string PlainWriter::update(const Screen& s) {
         const std::string text = row_now(s, row, open);
         std::string& was = written_[row];
         if (text == was) continue;
+        if (row == echoed_row_ && text.starts_with(was)) {
+            // The game's echo of the answer: the player has seen it typed.
+            was = text;
+            echoed_row_ = 0;
+            continue;
+        }
         if (text.empty()) {
             // Nothing left to read there.
             was.clear();

@@ -40,6 +40,9 @@ class PlainWriter {
     unsigned long clears_ = 0;
     int open_row_ = 0;  // the row whose line has no end yet, 0 for none
     int last_row_ = 0;  // the row written last since the clear
+    // The prompt's row whose answer the terminal echoed, until the game's
+    // echo of it has come.
+    int echoed_row_ = 0;
     bool echoed_ = false;
 };
 

@@ -156,6 +156,8 @@ TEST(PlainWriter, ThePromptsLine) {
     text_at(s, 9, 22, "??? - ");
     EXPECT_EQ(echoed.update(s), "\n??? - ");
     echoed.line_echoed();
+    // The menu's beep comes before its echo: a look at the screen between them.
+    EXPECT_EQ(echoed.update(s), "");
     s.put('7');
     EXPECT_EQ(echoed.update(s), "");
     s.clear();
