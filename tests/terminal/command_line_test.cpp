@@ -69,7 +69,9 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         const CommandLine answer = parse(c.args);
         EXPECT_EQ(answer.action, c.action) << shown;
         EXPECT_EQ(answer.exit_code(), c.exit_code) << shown;
-        if (answer.action != Action::Refuse) EXPECT_EQ(answer.plain, c.plain) << shown;
+        if (answer.action != Action::Refuse) {
+            EXPECT_EQ(answer.plain, c.plain) << shown;
+        }
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
     EXPECT_EQ(parse({"-h"}).text.rfind("Usage: dormak [--plain] [--help | --version]\n", 0), 0u);
