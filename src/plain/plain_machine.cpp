@@ -1,9 +1,9 @@
 #include "plain/plain_machine.hpp"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -20,10 +20,11 @@ namespace {
 // may follow it (the terminal's window closed).
 constexpr std::int64_t hangup_grace_ns = 300'000'000;
 
-// Does the terminal show what the player types (its line editing, echo on)?
-bool echoes(int fd) {
-    struct termios modes {};
-    return tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+// Emacs' shell buffer shows the terminal's bell as the text "^G"; it says
+// it is there by this variable.
+bool inside_emacs() {
+    const char* v = std::getenv("INSIDE_EMACS");
+    return v != nullptr && *v != '\0';
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ bool echoes(int fd) {
 PlainMachine::PlainMachine(Charset charset)
     : writer_(charset),
       in_terminal_(isatty(STDIN_FILENO) == 1),
-      out_terminal_(isatty(STDOUT_FILENO) == 1) {
+      bell_(isatty(STDOUT_FILENO) == 1 && !inside_emacs()) {
     // After the signals are blocked, so the sound's threads never take them;
     // and only while standard error is captured, so the sound system's
     // complaints never come among the lines.
@@ -85,8 +86,7 @@ void PlainMachine::tone_off() {
 }
 
 void PlainMachine::note(Note n, const char*) {
-    // The bell goes to a terminal only: a file or a pipe gets the text alone.
-    if (n == Note::Beep && out_terminal_ && (!speaker_ || !speaker_->has_device())) send("\a");
+    if (n == Note::Beep && bell_ && (!speaker_ || !speaker_->has_device())) send("\a");
 }
 
 bool PlainMachine::sleep(std::int64_t timeout_ns) {
@@ -100,9 +100,11 @@ void PlainMachine::take_input() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n > 0) {
-        // What the terminal echoed ends with the line's end: the output
-        // stands at the start of a line.
-        if (in_terminal_ && echoes(STDIN_FILENO)) writer_.line_echoed();
+        // A line typed on a terminal is on the player's screen with its end,
+        // shown by the terminal's echo (or, in Emacs' shell buffer, whose
+        // terminal does not echo, by Emacs): the output stands at the start
+        // of a line.
+        if (in_terminal_) writer_.line_echoed();
         reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
         return;
     }

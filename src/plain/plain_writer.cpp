@@ -27,7 +27,13 @@ std::string PlainWriter::update(const Screen& s) {
         // The terminal shows the prompt's row with the player's answer after
         // it, and the answer's line end.
         echoed_ = false;
-        if (open_row_ != 0) echoed_row_ = open_row_;
+        if (open_row_ != 0) {
+            echoed_row_ = open_row_;
+        } else {
+            // A line of the player's own (at a footer, mostly an empty one)
+            // already stands between the last text and the next.
+            line_typed_ = true;
+        }
         open_row_ = 0;
     }
     if (s.clears() != clears_) {
@@ -65,9 +71,10 @@ std::string PlainWriter::update(const Screen& s) {
             bool empty_above = row > last_row_ + 1;
             for (int r = last_row_ + 1; r < row && empty_above; ++r)
                 empty_above = row_reading(s, r, charset_).empty();
-            if (empty_above) out += '\n';
+            if (empty_above && !line_typed_) out += '\n';
             out += text;
         }
+        line_typed_ = false;
         open_row_ = open ? row : 0;
         if (!open) out += '\n';
         was = text;

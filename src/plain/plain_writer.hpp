@@ -43,6 +43,9 @@ class PlainWriter {
     // The prompt's row whose answer the terminal echoed, until the game's
     // echo of it has come.
     int echoed_row_ = 0;
+    // The terminal echoed a line of the player's after the last text: it
+    // parts that text from the next as an empty line would.
+    bool line_typed_ = false;
     bool echoed_ = false;
 };
 

@@ -162,8 +162,16 @@ TEST(PlainWriter, ThePromptsLine) {
     EXPECT_EQ(echoed.update(s), "");
     s.clear();
     text_at(s, 4, 4, "Odpúšťam ti !");
-    s.move_to(1, 10);
-    EXPECT_EQ(echoed.update(s), "\nOdpúšťam ti !\n");
+    text_at(s, 21, 24, "< Ak si si prečítal stlač klávesu. >");
+    s.end_of_line();
+    EXPECT_EQ(echoed.update(s), "\nOdpúšťam ti !\n\n" + footer);
+    // The Enter typed at the footer, echoed, parts this screen from the
+    // next: no empty line of the writer's own.
+    echoed.line_echoed();
+    s.clear();
+    text_at(s, 4, 3, "Pred tebou stojí stará brána.");
+    s.end_of_line();
+    EXPECT_EQ(echoed.update(s), "Pred tebou stojí stará brána.\n");
 
     // The game ends with the prompt's line open: the end closes it.
     PlainWriter open(Charset::Utf8);
