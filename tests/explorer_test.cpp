@@ -80,7 +80,7 @@ struct Report {
 };
 
 void keep_screen(Report& r, sim::SimMachine& m) {
-    std::string text = m.screen().text();
+    std::string text = screen_text(m.screen());
     if (r.screen_texts.insert(text).second)
         r.screens.emplace_back(m.current_scene(), std::move(text));
 }

@@ -47,7 +47,7 @@ TEST(OldManScreens, EveryScreenHasItsRowsIndentsAndNeverScrolls) {
     for (const auto& c : table) sim::check_layout(c);
     // The farewell shares its row with the closing remark, three spaces apart.
     const Played p = sim::play_scene(scene_finger_shrapnel);
-    const std::string last = p.m->stops().back().screen.row_trimmed(18);
+    const std::string last = row_trimmed(p.m->stops().back().screen, 18);
     ASSERT_GT(last.size(), 16u);
     EXPECT_EQ(last.substr(last.size() - 11), "   Ahoj !!!");
     EXPECT_NE(last[last.size() - 12], ' ');
@@ -149,10 +149,10 @@ TEST(OldManWalk, WrongKeyAtTheOldManShowsHisNarrationAgain) {
     // with its footer, the choice again.
     EXPECT_EQ(stops[n - 5].why, Read::Footer);
     EXPECT_EQ(stops[n - 4].why, Read::Choice);
-    EXPECT_NE(stops[n - 3].screen.text().find("Dávaj si pozor"), std::string::npos);
+    EXPECT_NE(screen_text(stops[n - 3].screen).find("Dávaj si pozor"), std::string::npos);
     EXPECT_EQ(stops[n - 2].why, Read::Footer);
-    EXPECT_EQ(stops[n - 2].screen.text(), stops[n - 5].screen.text());
-    EXPECT_EQ(stops[n - 1].screen.text(), stops[n - 4].screen.text());
+    EXPECT_EQ(screen_text(stops[n - 2].screen), screen_text(stops[n - 5].screen));
+    EXPECT_EQ(screen_text(stops[n - 1].screen), screen_text(stops[n - 4].screen));
     EXPECT_EQ(p.count_scene("scene_old_man"), 2);
 }
 

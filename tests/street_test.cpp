@@ -220,7 +220,7 @@ std::vector<std::pair<Read, std::string>> stops_of(const Played& p, const std::s
                                                    int row) {
     std::vector<std::pair<Read, std::string>> out;
     for (const auto& st : p.m->stops())
-        if (st.scene == scene) out.push_back({st.why, st.screen.row_trimmed(row)});
+        if (st.scene == scene) out.push_back({st.why, row_trimmed(st.screen, row)});
     return out;
 }
 
@@ -256,8 +256,8 @@ TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
             if (st.scene == "scene_cat_alliance" && st.why == Read::Choice)
                 offers.push_back(&st.screen);
         ASSERT_EQ(offers.size(), 2u);
-        EXPECT_FALSE(offers[0]->row_blank(5));  // the shot, above the offer
-        EXPECT_EQ(offers[1]->text(), offers[0]->text());
+        EXPECT_FALSE(row_blank(*offers[0], 5));  // the shot, above the offer
+        EXPECT_EQ(screen_text(*offers[1]), screen_text(*offers[0]));
         EXPECT_EQ(p.last_node(), "scene_cat_alliance");
     }
     // "6" on the street: the choice again, not the rainy street's three screens.
@@ -279,7 +279,7 @@ TEST(StreetWrongKeys, TheNodeSceneComesBackWholeAndOnlyIt) {
                                                                     {Read::Footer, street},
                                                                     {Read::Choice, street}}));
         const auto& st = p.m->stops();
-        EXPECT_EQ(st.back().screen.row_trimmed(4), "   Čo urobíš ?");
+        EXPECT_EQ(row_trimmed(st.back().screen, 4), "   Čo urobíš ?");
     }
 }
 
@@ -295,7 +295,7 @@ TEST(StreetTimedEffects, TheShotCatWaitsTwoSecondsBeforeTheProtest) {
     EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5}));
     EXPECT_EQ(shown[1].rows, (std::vector<int>{3, 5, 8, 10, 24}));
     EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 2000);
-    EXPECT_EQ(p.screen().row_trimmed(8), "   Ale no !!!");
+    EXPECT_EQ(row_trimmed(p.screen(), 8), "   Ale no !!!");
     // And the speaker keeps quiet: the only sound is the footer's beep after.
     ASSERT_FALSE(p.m->speaker().empty());
     for (const auto& e : p.m->speaker()) EXPECT_GT(e.at_ms, shown[1].at_ms);

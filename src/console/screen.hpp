@@ -57,7 +57,8 @@ class Screen {
     int cursor_start() const { return cursor_start_; }
     int cursor_end() const { return cursor_end_; }
     // How many times the screen has scrolled since it was made; no screen of
-    // the game should ever scroll.
+    // the game should ever scroll. Only the model can count it, so the count
+    // lives here although only the tests look at it.
     long scrolls() const { return scrolls_; }
     // Bumped on every change, so a display can tell when to redraw.
     unsigned long version() const { return version_; }
@@ -67,13 +68,6 @@ class Screen {
     unsigned long clears() const { return clears_; }
 
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
-    // One row (1-25) as UTF-8, trailing spaces kept (80 characters).
-    std::string row_text(int row) const;
-    // The same with trailing spaces removed.
-    std::string row_trimmed(int row) const;
-    // The whole screen, 25 lines of UTF-8 joined by '\n', trailing spaces removed.
-    std::string text() const;
-    bool row_blank(int row) const;
 
   private:
     static int index(int col, int row) { return (row - 1) * cols + (col - 1); }

@@ -73,23 +73,23 @@ inline void check_layout(const SceneLayout& l) {
         // Every screen but the last waited at its footer; a node's last
         // screen waits at the prompt.
         if (!last) {
-            EXPECT_EQ(s.row_trimmed(24), footer_row);
+            EXPECT_EQ(row_trimmed(s, 24), footer_row);
         }
         if (last && !l.options.empty()) {
-            EXPECT_EQ(s.row_trimmed(22), prompt_row);
+            EXPECT_EQ(row_trimmed(s, 22), prompt_row);
         }
         int option = 0;
         bool in_options = false;  // below the first option: rows continue an option
         // The options' indentation is the first one's; the others keep it.
         std::size_t option_indent = 6;
         if (last && !l.options.empty())
-            option_indent = s.row_text(l.options.front()).find_first_not_of(' ');
+            option_indent = row_text(s, l.options.front()).find_first_not_of(' ');
         EXPECT_GE(option_indent, 6u);
         for (int r = 1; r <= Screen::rows; ++r) {
-            const std::string row = s.row_text(r);
-            if (s.row_blank(r)) continue;
-            if ((r == 24 && s.row_trimmed(r) == footer_row) ||
-                (r == 22 && s.row_trimmed(r) == prompt_row))
+            const std::string row = row_text(s, r);
+            if (row_blank(s, r)) continue;
+            if ((r == 24 && row_trimmed(s, r) == footer_row) ||
+                (r == 22 && row_trimmed(s, r) == prompt_row))
                 continue;
             const auto spaces = static_cast<int>(row.find_first_not_of(' '));
             const auto special = std::find_if(l.indents.begin(), l.indents.end(), [&](auto& x) {
@@ -115,7 +115,7 @@ inline void check_layout(const SceneLayout& l) {
     }
     for (const RowText& t : l.texts) {
         ASSERT_LT(t.screen, static_cast<int>(screens.size()));
-        const std::string row = screens[static_cast<std::size_t>(t.screen)]->row_trimmed(t.row);
+        const std::string row = row_trimmed(*screens[static_cast<std::size_t>(t.screen)], t.row);
         if (t.prefix)
             EXPECT_TRUE(row.starts_with(t.text)) << "row " << t.row << ": " << row;
         else

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/machine.hpp"
+#include "sim/screen_rows.hpp"
 
 namespace dormak::sim {
 
