@@ -32,7 +32,8 @@ bool inside_emacs() {
 PlainMachine::PlainMachine(Charset charset)
     : writer_(charset),
       in_terminal_(isatty(STDIN_FILENO) == 1),
-      bell_(isatty(STDOUT_FILENO) == 1 && !inside_emacs()) {
+      out_terminal_(isatty(STDOUT_FILENO) == 1),
+      bell_(out_terminal_ && !inside_emacs()) {
     // After the signals are blocked, so the sound's threads never take them;
     // and only while standard error is captured, so the sound system's
     // complaints never come among the lines.
@@ -100,11 +101,12 @@ void PlainMachine::take_input() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n > 0) {
-        // A line typed on a terminal is on the player's screen with its end,
-        // shown by the terminal's echo (or, in Emacs' shell buffer, whose
-        // terminal does not echo, by Emacs): the output stands at the start
-        // of a line.
-        if (in_terminal_) writer_.line_echoed();
+        // A line typed on the terminal the lines are written to is on the
+        // player's screen with its end, shown by the terminal's echo (or, in
+        // Emacs' shell buffer, whose terminal does not echo, by Emacs): the
+        // output stands at the start of a line. Lines written elsewhere (a
+        // pipe to tee) keep the game's own echo of the answer.
+        if (in_terminal_ && out_terminal_) writer_.line_echoed();
         reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
         return;
     }

@@ -64,6 +64,7 @@ class PlainMachine : public Machine {
     LineReader reader_;
     Sleeper sleeper_;
     const bool in_terminal_;
+    const bool out_terminal_;
     // A beep without a sound device rings the terminal's bell: only on a
     // terminal (a file or a pipe gets the text alone), and not in Emacs'
     // shell buffer, which would show it as "^G".
