@@ -100,6 +100,8 @@ TEST(PlainTerminal, PlainOptionInAFullTerminal) {
     Session tmux;
     Options o;
     o.redirect = "--plain";  // the game's argument, after its name
+    const sim::ScratchDir dir("plain-option");
+    o.record = (dir / "bytes").string();
     tmux.start(o);
     ASSERT_TRUE(tmux.wait_for_text("( B ) - HRA OBYČAJNÁ.")) << tmux.screen();
     EXPECT_FALSE(tmux.alternate_on());
@@ -108,6 +110,9 @@ TEST(PlainTerminal, PlainOptionInAFullTerminal) {
     ASSERT_TRUE(tmux.wait_for_text("Je pochmúrny, upršaný deň.")) << tmux.screen();
     tmux.send_keys("C-c");
     EXPECT_EQ(tmux.finish().noted, "130");
+    const std::string bytes = read_file(o.record);
+    EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << "no escape sequence";
+    EXPECT_NE(bytes.find("( B ) - HRA OBYČAJNÁ."), std::string::npos);
 }
 
 // The ways out are the full screen's: Ctrl-C dies by SIGINT, SIGTERM by
