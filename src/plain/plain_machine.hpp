@@ -2,7 +2,10 @@
 // dumb: an Emacs shell buffer, a serial console), for a screen reader or a
 // braille display that reads a terminal line by line, and for scripts
 // (`dormak < answers.txt`, `dormak | tee game.txt`). The screen model is
-// told as lines of text on standard output (see plain_writer.hpp), the keys
+// told as lines of text on standard output (see plain_writer.hpp) each time
+// the game shows it: at every key wait and at the start of every pause, so
+// that a screen shown only for a pause (the narrator's last word before he
+// ends the game) is read too, when it comes. The keys
 // are read as lines from standard input (see line_reader.hpp) with the
 // terminal's own line editing, and nothing of the terminal is changed: no
 // mode, no escape sequence, no colour. The pauses keep their lengths; a beep
