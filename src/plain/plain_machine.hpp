@@ -5,10 +5,10 @@
 // told as lines of text on standard output (see plain_writer.hpp) each time
 // the game shows it: at every key wait and at the start of every pause, so
 // that a screen shown only for a pause (the narrator's last word before he
-// ends the game) is read too, when it comes. The keys
-// are read as lines from standard input (see line_reader.hpp) with the
-// terminal's own line editing, and nothing of the terminal is changed: no
-// mode, no escape sequence, no colour. The pauses keep their lengths; a beep
+// ends the game) is read too, when it comes. The keys are read as lines
+// from standard input (see line_reader.hpp) with the terminal's own line
+// editing, and nothing of the terminal is changed: no mode, no escape
+// sequence, no colour. The pauses keep their lengths; a beep
 // sounds on the sound device, or as the terminal's bell when there is none
 // and standard output is a terminal. The ending's flashes are blank screens
 // and leave no line.
