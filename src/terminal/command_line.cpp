@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view usage_text =
     "Usage: dormak [--plain] [--help | --version]\n"
     "A text adventure in Slovak, told by a touchy computer on an 80x25\n"
-    "yellow-on-blue screen. Started without arguments it takes over the terminal.\n"
+    "yellow-on-blue screen. Started without arguments it takes over the terminal,\n"
+    "or plays in plain lines where it cannot.\n"
     "\n"
     "      --plain    plain lines of text, answers typed as lines (for screen\n"
     "                 readers, Emacs, serial consoles and scripts); chosen by\n"
