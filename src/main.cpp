@@ -11,6 +11,8 @@
 #include <exception>
 #include <string>
 
+#include "plain/plain_choice.hpp"
+#include "plain/plain_machine.hpp"
 #include "shell/game.hpp"
 #include "story/story.hpp"
 #include "terminal/command_line.hpp"
@@ -43,18 +45,21 @@ int main(int argc, char** argv) {
     // --help and --version answer before anything touches the terminal.
     if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
     std::setlocale(LC_ALL, "");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        // As below: the exit code says it when standard error does not.
-        std::fputs("dormak: standard input and output must be a terminal\n", stderr);
-        return 1;
-    }
+    // Plain lines when asked for, and where the full screen cannot work.
+    const bool plain =
+        dormak::parse_command_line(argc, argv).plain || dormak::full_screen_impossible();
     int code = 0;
     std::string message;
     try {
         // The machine gives the terminal back when it goes out of scope,
         // before anything is printed below.
-        dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
-        code = dormak::run_game(machine, dormak::play_story);
+        if (plain) {
+            dormak::PlainMachine machine(dormak::locale_charset());
+            code = dormak::run_game(machine, dormak::play_story);
+        } else {
+            dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
+            code = dormak::run_game(machine, dormak::play_story);
+        }
     } catch (const dormak::InputEnded&) {
         message = "standard input ended, the game cannot go on";
         code = 1;

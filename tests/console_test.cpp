@@ -89,7 +89,7 @@ TEST(Screen, LineLengthsAndTheWrapAtColumn80) {
         s.end_of_line();
         EXPECT_EQ(s.cursor_row(), 3 + c.rows_taken) << c.length;
         EXPECT_EQ(s.cursor_col(), 1);
-        EXPECT_TRUE(s.row_blank(3 + c.rows_taken - 1) || c.rows_taken == 1) << c.length;
+        EXPECT_TRUE(row_blank(s, 3 + c.rows_taken - 1) || c.rows_taken == 1) << c.length;
         EXPECT_EQ(s.scrolls(), 0);
     }
 }
@@ -106,8 +106,8 @@ TEST(Screen, ScrollsAtTheBottomInTheCurrentColours) {
     EXPECT_EQ(s.scrolls(), 1);
     EXPECT_EQ(s.cursor_row(), 25);
     EXPECT_EQ(s.cursor_col(), 1);
-    EXPECT_EQ(s.row_trimmed(24), std::string(80, 'z'));
-    EXPECT_TRUE(s.row_blank(25));
+    EXPECT_EQ(row_trimmed(s, 24), std::string(80, 'z'));
+    EXPECT_TRUE(row_blank(s, 25));
     EXPECT_EQ(s.at(1, 25).bg, 4);
     EXPECT_EQ(s.at(1, 1).ch, ' ');  // "top" scrolled away
     s.end_of_line();
@@ -190,7 +190,7 @@ TEST(Primitives, FooterPromptAndEcho) {
     Console con(m, last);
     con.page_pause();
     EXPECT_EQ(last, 'x');
-    EXPECT_EQ(m.screen().row_trimmed(24),
+    EXPECT_EQ(row_trimmed(m.screen(), 24),
               std::string(20, ' ') + "< Ak si si prečítal stlač klávesu. >");
     EXPECT_TRUE(m.screen().cursor_visible());
     // The footer waits 100 ms before the key, then beeps for 10 ms.
@@ -205,7 +205,7 @@ TEST(Primitives, FooterPromptAndEcho) {
     EXPECT_EQ(m.screen().cursor_row(), 22);
     con.read_choice();
     EXPECT_EQ(last, '7');
-    EXPECT_EQ(m.screen().row_trimmed(22), "        ??? - 7");
+    EXPECT_EQ(row_trimmed(m.screen(), 22), "        ??? - 7");
     EXPECT_EQ(m.time_ms(), 110 + 10 + 300);
 }
 

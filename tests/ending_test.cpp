@@ -73,7 +73,7 @@ TEST(Question1977, AskingWhyContinuesAtTheRantWithoutTheBridge) {
     ASSERT_LT(help + 1, stops.size());
     EXPECT_EQ(stops[help + 1].why, Read::Footer);
     EXPECT_EQ(stops[help + 1].scene, "scene_1977_question");
-    EXPECT_EQ(stops[help + 1].screen.text(), stops[first_rant].screen.text());
+    EXPECT_EQ(screen_text(stops[help + 1].screen), screen_text(stops[first_rant].screen));
     EXPECT_EQ(p.count_reads(Read::Help), 2);
     EXPECT_TRUE(cleared(p.screen(), 15, 0));
 
@@ -119,7 +119,7 @@ TEST(VillaAttack, WrongKeyReplaysTheFirstScreenTheBattleAndTheQuestion) {
               (std::vector<std::string>{"scene_villa_attack", "scene_villa_attack"}));
     int first_screens = 0, questions = 0;
     for (const auto& st : p.m->stops()) {
-        if (st.why == Read::Footer && st.screen.row_trimmed(18) == "   Hurá na nich !!!")
+        if (st.why == Read::Footer && row_trimmed(st.screen, 18) == "   Hurá na nich !!!")
             ++first_screens;
         if (st.why == Read::Choice && st.scene == "scene_villa_attack") ++questions;
     }
@@ -133,7 +133,7 @@ TEST(VillaAttack, WrongKeyReplaysTheFirstScreenTheBattleAndTheQuestion) {
     }
     EXPECT_EQ(growls, 60);
     EXPECT_EQ(rumbles, 2);
-    EXPECT_EQ(p.screen().row_trimmed(5), "   Čo myslíš, podarilo sa ti to ?");
+    EXPECT_EQ(row_trimmed(p.screen(), 5), "   Čo myslíš, podarilo sa ti to ?");
 }
 
 TEST(VillaAttack, EndingsByAnswerAndCat) {
@@ -175,7 +175,7 @@ TEST(FinalScene, IsYellowOnRedToTheFooterThenTheGameEndsWhiteOnBlack) {
     const Played scene = run_scene(scene_final);
     ASSERT_EQ(scene.m->stops().size(), 1u);
     const Screen& red = scene.m->stops()[0].screen;
-    EXPECT_FALSE(red.row_blank(24));
+    EXPECT_FALSE(row_blank(red, 24));
     EXPECT_TRUE(filled(red, 14, 4));
     EXPECT_EQ(scene.screen().text_colour(), 15);
     EXPECT_EQ(scene.screen().background(), 0);

@@ -22,7 +22,7 @@ std::string spaced_stars(int n) {
 
 // The 25 rows of a framed screen, each 79 characters and a space.
 void expect_rows(const Screen& s, const std::vector<std::string>& rows) {
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.row_text(r), rows[r - 1] + " ") << "row " << r;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row_text(s, r), rows[r - 1] + " ") << "row " << r;
 }
 
 // What both framed screens share: the border, the box around the name in
@@ -94,9 +94,9 @@ TEST(TitleMenu, EveryAnswerInEitherCaseIsEchoedInUpperCase) {
         Screen without = echo->screen;
         without.move_to(38, 22);
         without.put(' ');
-        EXPECT_EQ(without.text(), title.text());
+        EXPECT_EQ(screen_text(without), screen_text(title));
         const auto next = std::find_if(echo, m.presents.end(), [&](const auto& p) {
-            return p.screen.text() != echo->screen.text();
+            return screen_text(p.screen) != screen_text(echo->screen);
         });
         EXPECT_EQ(next == m.presents.end() ? m.time_ms() : next->at_ms, 310);
     }
@@ -118,7 +118,7 @@ TEST(TitleMenu, OtherKeysAreIgnoredSilently) {
         }
         const auto& stops = m.stops();
         ASSERT_EQ(stops.size(), key.size() + 1);
-        EXPECT_EQ(stops.back().screen.text(), stops.front().screen.text()) << "no echo";
+        EXPECT_EQ(screen_text(stops.back().screen), screen_text(stops.front().screen)) << "no echo";
         EXPECT_EQ(stops.back().screen.cursor_col(), 38);
         EXPECT_TRUE(m.speaker().empty()) << "no sound";
         EXPECT_EQ(m.time_ms(), 0) << "no pause";
@@ -144,9 +144,9 @@ TEST(TitleMenu, ForewordThenBackToTheTitleLeavingHelpModeAlone) {
     // title, foreword footer, title, foreword footer, title, then the story.
     EXPECT_EQ(stops[0].why, Read::Title);
     EXPECT_EQ(stops[1].why, Read::Footer);
-    EXPECT_EQ(stops[2].screen.text(), stops[0].screen.text());
+    EXPECT_EQ(screen_text(stops[2].screen), screen_text(stops[0].screen));
     EXPECT_EQ(stops[3].why, Read::Footer);
-    EXPECT_EQ(stops[4].screen.text(), stops[0].screen.text());
+    EXPECT_EQ(screen_text(stops[4].screen), screen_text(stops[0].screen));
     const auto c = play("ac");
     EXPECT_EQ(c.g->help_mode, 1);
 }
@@ -155,8 +155,8 @@ TEST(Foreword, LayoutOfItsLines) {
     const auto p = play("a");
     const Screen& s = p.m->stops().at(1).screen;
     EXPECT_EQ(sim::text_rows(s), (std::vector<int>{3, 6, 8, 10, 12, 14, 16, 18, 20, 24}));
-    EXPECT_EQ(s.row_trimmed(3), std::string(26, ' ') + "Vážení občania !!!");
-    EXPECT_EQ(s.row_trimmed(6).substr(0, 3), "   ");
+    EXPECT_EQ(row_trimmed(s, 3), std::string(26, ' ') + "Vážení občania !!!");
+    EXPECT_EQ(row_trimmed(s, 6).substr(0, 3), "   ");
     // Lengths in screen characters: the line of the author's name, the last
     // line of the five, and the sign-off starting in column 40.
     EXPECT_EQ(sim::row_length(s, 6), 65);
@@ -164,7 +164,7 @@ TEST(Foreword, LayoutOfItsLines) {
     EXPECT_EQ(sim::row_length(s, 20), 66);
     for (int c = 1; c < 40; ++c) EXPECT_EQ(s.at(c, 20).ch, ' ');
     EXPECT_NE(s.at(40, 20).ch, ' ');
-    for (int row : {8, 10, 12, 14, 18}) EXPECT_EQ(s.row_text(row).substr(0, 3), "   ") << row;
+    for (int row : {8, 10, 12, 14, 18}) EXPECT_EQ(row_text(s, row).substr(0, 3), "   ") << row;
     EXPECT_EQ(s.scrolls(), 0);
 }
 

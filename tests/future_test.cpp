@@ -40,19 +40,19 @@ TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
     const long after_third = sp[7].at_ms;
 
     const std::string head = "      Počítam do TRI :";
-    EXPECT_TRUE(p.seen_at(screen2 + 2999).row_blank(6));
-    EXPECT_EQ(p.seen_at(screen2 + 3000).row_trimmed(6), head);
+    EXPECT_TRUE(row_blank(p.seen_at(screen2 + 2999), 6));
+    EXPECT_EQ(row_trimmed(p.seen_at(screen2 + 3000), 6), head);
     const char* counted[] = {"   1 ...", "   1 ... 2 ...", "   1 ... 2 ... 3 ..."};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k + 1);
         const long beep_at = sp[2 + 2 * k].at_ms;
         // The digit is on the screen when its beep sounds, and not before.
-        EXPECT_EQ(p.seen_at(beep_at).row_trimmed(6), head + counted[k]);
-        EXPECT_EQ(p.seen_at(beep_at - 1).row_trimmed(6), k == 0 ? head : head + counted[k - 1]);
+        EXPECT_EQ(row_trimmed(p.seen_at(beep_at), 6), head + counted[k]);
+        EXPECT_EQ(row_trimmed(p.seen_at(beep_at - 1), 6), k == 0 ? head : head + counted[k - 1]);
     }
-    EXPECT_TRUE(p.seen_at(after_third + 2999).row_blank(9));
-    EXPECT_EQ(p.seen_at(after_third + 2999).row_trimmed(6), head + counted[2]);
-    EXPECT_FALSE(p.seen_at(after_third + 3000).row_blank(9));
+    EXPECT_TRUE(row_blank(p.seen_at(after_third + 2999), 9));
+    EXPECT_EQ(row_trimmed(p.seen_at(after_third + 2999), 6), head + counted[2]);
+    EXPECT_FALSE(row_blank(p.seen_at(after_third + 3000), 9));
     // The second footer comes 100 ms after the rest of the screen is written.
     ASSERT_EQ(m.stops().size(), 3u);
     EXPECT_EQ(m.stops()[1].at_ms, after_third + 3000 + 100);

@@ -22,12 +22,12 @@ namespace {
 const char* const golden_path = DORMAK_SOURCE_DIR "/tests/golden/screens.txt";
 
 void put_screen(std::ostringstream& out, const std::string& title, const Screen& s) {
-    out << "==== " << title << " ====\n" << s.text() << "\n\n";
+    out << "==== " << title << " ====\n" << screen_text(s) << "\n\n";
 }
 
 std::vector<std::string> texts(const std::vector<const Screen*>& screens) {
     std::vector<std::string> out;
-    for (const Screen* s : screens) out.push_back(s->text());
+    for (const Screen* s : screens) out.push_back(screen_text(*s));
     return out;
 }
 
@@ -57,7 +57,7 @@ std::string every_screen() {
                                     " of " + std::to_string(screens.size());
                 if (runs.size() > 1) title += ", cat " + std::to_string(cat);
                 put_screen(out, title, *screens[i]);
-                seen.insert(screens[i]->text());
+                seen.insert(screen_text(*screens[i]));
             }
         }
     }
@@ -65,7 +65,7 @@ std::string every_screen() {
         const sim::Played p = sim::play(keys);
         int n = 0;
         for (const auto& stop : p.m->stops()) {
-            if (!seen.insert(stop.screen.text()).second) continue;
+            if (!seen.insert(screen_text(stop.screen)).second) continue;
             put_screen(out, std::string("the shell, walk \"") + keys + "\", " + std::to_string(++n),
                        stop.screen);
         }

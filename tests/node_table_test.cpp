@@ -307,7 +307,7 @@ TEST(NodeTable, AWrongKeyKeepsTheFlagsAndShowsTheSceneAgain) {
             ASSERT_GE(stops.size(), 3u);
             const auto first = std::find_if(stops.begin(), stops.end(),
                                             [](auto& s) { return s.why == Read::Choice; });
-            EXPECT_EQ(stops.back().screen.text(), first->screen.text());
+            EXPECT_EQ(screen_text(stops.back().screen), screen_text(first->screen));
         }
     }
 }

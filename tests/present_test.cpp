@@ -20,10 +20,10 @@ const std::string to_menu = "112211";
 // The laughs grow, the rest of the line stays: the three reactions differ
 // only in what stands before "you did not guess".
 TEST(PresentScenes, TheLaughsGrow) {
-    const std::string plain = sim::play_scene(scene_wrong_guess).screen().row_trimmed(4);
-    EXPECT_EQ(sim::play_scene(scene_wrong_guess_ha).screen().row_trimmed(4),
+    const std::string plain = row_trimmed(sim::play_scene(scene_wrong_guess).screen(), 4);
+    EXPECT_EQ(row_trimmed(sim::play_scene(scene_wrong_guess_ha).screen(), 4),
               "   Ha !" + plain.substr(2));
-    EXPECT_EQ(sim::play_scene(scene_wrong_guess_hahaha).screen().row_trimmed(4),
+    EXPECT_EQ(row_trimmed(sim::play_scene(scene_wrong_guess_hahaha).screen(), 4),
               "   Ha ! Ha ! Ha !" + plain.substr(2));
 }
 

@@ -28,7 +28,7 @@ bool letter_byte(unsigned char c) {
 
 void collect(Words& words, const Screen& s, const std::string& where) {
     for (int r = 1; r <= Screen::rows; ++r) {
-        const std::string row = s.row_text(r);
+        const std::string row = row_text(s, r);
         std::string w;
         auto flush = [&] {
             if (w.size() > 1) words.emplace(w, where);

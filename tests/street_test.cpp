@@ -143,7 +143,7 @@ TEST(StreetTimedEffects, TheShotCatWaitsTwoSecondsBeforeTheProtest) {
     EXPECT_EQ(shown[0].rows, (std::vector<int>{3, 5}));
     EXPECT_EQ(shown[1].rows, (std::vector<int>{3, 5, 8, 10, 24}));
     EXPECT_EQ(shown[1].at_ms - shown[0].at_ms, 2000);
-    EXPECT_EQ(p.screen().row_trimmed(8), "   Ale no !!!");
+    EXPECT_EQ(row_trimmed(p.screen(), 8), "   Ale no !!!");
     // And the speaker keeps quiet: the only sound is the footer's beep after.
     ASSERT_FALSE(p.m->speaker().empty());
     for (const auto& e : p.m->speaker()) EXPECT_GT(e.at_ms, shown[1].at_ms);

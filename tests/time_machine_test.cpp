@@ -166,20 +166,20 @@ TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
     EXPECT_EQ(p.m->speaker(), want);
 
     // What stood on the screen meanwhile.
-    EXPECT_TRUE(p.seen_at(4999).row_blank(10));
-    EXPECT_EQ(p.seen_at(5000).row_trimmed(10), p.screen().row_trimmed(10));
-    EXPECT_TRUE(p.seen_at(5999).row_blank(13));
-    EXPECT_EQ(p.seen_at(6000).row_trimmed(13), "   Počítam do TRI :");
+    EXPECT_TRUE(row_blank(p.seen_at(4999), 10));
+    EXPECT_EQ(row_trimmed(p.seen_at(5000), 10), row_trimmed(p.screen(), 10));
+    EXPECT_TRUE(row_blank(p.seen_at(5999), 13));
+    EXPECT_EQ(row_trimmed(p.seen_at(6000), 13), "   Počítam do TRI :");
     const char* counted[] = {"   Počítam do TRI :   1 ...", "   Počítam do TRI :   1 ... 2 ...",
                              "   Počítam do TRI :   1 ... 2 ... 3 ..."};
     for (int d = 0; d < 3; ++d) {
         const Screen& s = p.seen_at(digit_at[static_cast<std::size_t>(d)]);
-        EXPECT_EQ(s.row_trimmed(13), counted[d]);
+        EXPECT_EQ(row_trimmed(s, 13), counted[d]);
         EXPECT_EQ(s.cursor_col(), 29 + 6 * d);  // each digit's " ... " ends in a space
         EXPECT_EQ(s.cursor_row(), 13);
     }
-    EXPECT_TRUE(p.seen_at(t - 1).row_blank(17));
-    EXPECT_FALSE(p.seen_at(t).row_blank(17));  // four ends of line below the count
+    EXPECT_TRUE(row_blank(p.seen_at(t - 1), 17));
+    EXPECT_FALSE(row_blank(p.seen_at(t), 17));  // four ends of line below the count
 }
 
 TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
@@ -192,8 +192,8 @@ TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
     const std::vector<long> digit_at = add_count_to_three(want, t);
     EXPECT_EQ(p.m->speaker(), want);
     EXPECT_EQ(p.m->time_ms(), t + 1000);
-    EXPECT_TRUE(p.seen_at(110 + 2999).row_blank(11));
-    EXPECT_EQ(p.seen_at(110 + 3000).row_trimmed(11), "      Počítam do TRI :");
+    EXPECT_TRUE(row_blank(p.seen_at(110 + 2999), 11));
+    EXPECT_EQ(row_trimmed(p.seen_at(110 + 3000), 11), "      Počítam do TRI :");
     for (int d = 0; d < 3; ++d)
         EXPECT_EQ(p.seen_at(digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
     // The count line is left open.
@@ -215,7 +215,7 @@ TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) 
     // Up to the end the count stands on the screen; then end_game clears it.
     const auto& shown = p.m->presents;
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[shown.size() - 2].screen.row_trimmed(11),
+    EXPECT_EQ(row_trimmed(shown[shown.size() - 2].screen, 11),
               "      Počítam do TRI :   1 ... 2 ... 3 ...");
     EXPECT_EQ(shown.back().at_ms, third_beep_off.at_ms + 1000);
     EXPECT_TRUE(sim::ended(p));

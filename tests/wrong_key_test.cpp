@@ -41,7 +41,7 @@ const std::vector<std::string> forgiveness_rows = {
 void expect_top_rows(const Screen& s, const std::vector<std::string>& rows, int last_row) {
     for (int r = 1; r <= last_row; ++r) {
         const std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
-        EXPECT_EQ(s.row_trimmed(r), want) << "row " << r;
+        EXPECT_EQ(row_trimmed(s, r), want) << "row " << r;
     }
 }
 
@@ -58,13 +58,13 @@ TEST(WrongKey, WarningOnceThenForgivenessThenTwoPardonsThenTheEnd) {
     ASSERT_EQ(forgiveness.size(), 2u);
     for (const auto* f : forgiveness) {
         expect_top_rows(f->screen, forgiveness_rows, 21);
-        EXPECT_EQ(f->screen.row_trimmed(22), "        ??? -");
+        EXPECT_EQ(row_trimmed(f->screen, 22), "        ??? -");
         EXPECT_EQ(f->screen.cursor_col(), 15);
     }
     // The warning came once, right after the first wrong key.
     int warnings = 0;
     for (const auto& s : stops)
-        if (s.screen.row_trimmed(4) == warning_rows[3]) {
+        if (row_trimmed(s.screen, 4) == warning_rows[3]) {
             ++warnings;
             expect_top_rows(s.screen, warning_rows, 23);
         }
@@ -105,7 +105,7 @@ TEST(WrongKey, PardonScreenAndItsCounters) {
     EXPECT_EQ(p.g->last_key, ' ');  // the pardon's footer, not the answer "1"
     bool pardon_seen = false;
     for (const auto& s : p.m->stops())
-        if (s.screen.row_trimmed(4) == "      Odpúšťam ti !") {
+        if (row_trimmed(s.screen, 4) == "      Odpúšťam ti !") {
             pardon_seen = true;
             EXPECT_EQ(sim::text_rows(s.screen), (std::vector<int>{4, 24}));
         }
@@ -163,7 +163,7 @@ TEST(WrongKey, TheForgivenessAnswerIsEchoedFor300ms) {
         // The echo is on the screen the moment the key has been read...
         const auto echo = std::find_if(m.presents.begin(), m.presents.end(), [&](const auto& p) {
             return p.at_ms == answered && p.screen.at(15, 22).ch == c.echoed &&
-                   p.screen.row_trimmed(4).starts_with("   Vidím");
+                   row_trimmed(p.screen, 4).starts_with("   Vidím");
         });
         ASSERT_NE(echo, m.presents.end()) << "the answer was not echoed at column 15 of row 22";
         // ...and nothing else comes for 300 ms: no sound, no other screen.
@@ -171,7 +171,7 @@ TEST(WrongKey, TheForgivenessAnswerIsEchoedFor300ms) {
             EXPECT_FALSE(t.at_ms > answered && t.at_ms < answered + 300);
         const auto next = std::find_if(echo, m.presents.end(), [&](const auto& p) {
             return p.screen.at(15, 22).ch != c.echoed ||
-                   !p.screen.row_trimmed(4).starts_with("   Vidím");
+                   !row_trimmed(p.screen, 4).starts_with("   Vidím");
         });
         ASSERT_NE(next, m.presents.end());
         EXPECT_EQ(next->at_ms, answered + 300);
@@ -201,11 +201,11 @@ TEST(WrongKey, TheFinalScreenStandsFor3500ms) {
     ASSERT_GE(m.presents.size(), 2u);
     const Screen& shown = m.presents.front().screen;
     EXPECT_EQ(sim::text_rows(shown), (std::vector<int>{4}));
-    EXPECT_EQ(shown.row_trimmed(4),
+    EXPECT_EQ(row_trimmed(shown, 4),
               "   Už som ti dvakrát odpustil.  Som urazený !   Kašlem ťa !!!");
     EXPECT_EQ(m.presents.back().at_ms - m.presents.front().at_ms, 3500);
     EXPECT_TRUE(sim::cleared(m.screen(), 15, 0));
-    EXPECT_EQ(m.screen().text(), std::string(24, '\n'));
+    EXPECT_EQ(screen_text(m.screen()), std::string(24, '\n'));
 }
 
 }  // namespace

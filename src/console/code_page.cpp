@@ -30,14 +30,6 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string kamenicky_to_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char b : bytes)
-        append_utf8(out, kamenicky_to_unicode[static_cast<unsigned char>(b)]);
-    return out;
-}
-
 namespace {
 
 // clang-format off

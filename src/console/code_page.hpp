@@ -100,8 +100,6 @@ constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
 
 // UTF-8 text to Kamenický bytes; a character without a byte becomes '?'.
 std::string to_kamenicky(std::string_view utf8);
-// Kamenický bytes to UTF-8 (for reading screens in tests and for proofreading).
-std::string kamenicky_to_utf8(std::string_view bytes);
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t c);
 // A readable ASCII stand-in for a byte, for terminals without UTF-8

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/code_page.hpp"
-
 namespace dormak {
 
 void Screen::put(std::uint8_t ch) {
@@ -39,41 +37,13 @@ void Screen::clear() {
     col_ = 1;
     row_ = 1;
     ++version_;
+    ++clears_;
 }
 
 void Screen::move_to(int col, int row) {
     col_ = std::clamp(col, 1, cols);
     row_ = std::clamp(row, 1, rows);
     ++version_;
-}
-
-std::string Screen::row_text(int row) const {
-    std::string out;
-    for (int c = 1; c <= cols; ++c) append_utf8(out, kamenicky_to_unicode[at(c, row).ch]);
-    return out;
-}
-
-std::string Screen::row_trimmed(int row) const {
-    std::string s = row_text(row);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string Screen::text() const {
-    std::string out;
-    for (int r = 1; r <= rows; ++r) {
-        out += row_trimmed(r);
-        if (r < rows) out += '\n';
-    }
-    return out;
-}
-
-bool Screen::row_blank(int row) const {
-    for (int c = 1; c <= cols; ++c) {
-        const auto ch = at(c, row).ch;
-        if (ch != ' ' && ch != 0 && ch != 0xFF) return false;
-    }
-    return true;
 }
 
 }  // namespace dormak

@@ -20,6 +20,11 @@ class Screen {
     static constexpr int cols = 80;
     static constexpr int rows = 25;
 
+    // A cell that shows nothing: a space, the byte 0 (blank on the PC) or
+    // the no-break space (0xFF). The one definition for every reader of the
+    // screen.
+    static constexpr bool blank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
     // An ordinary character at the cursor, in the current colours. Writing
     // into column 80 moves the cursor at once to column 1 of the next row;
     // a move below row 25 scrolls.
@@ -52,19 +57,17 @@ class Screen {
     int cursor_start() const { return cursor_start_; }
     int cursor_end() const { return cursor_end_; }
     // How many times the screen has scrolled since it was made; no screen of
-    // the game should ever scroll.
+    // the game should ever scroll. Only the model can count it, so the count
+    // lives here although only the tests look at it.
     long scrolls() const { return scrolls_; }
     // Bumped on every change, so a display can tell when to redraw.
     unsigned long version() const { return version_; }
+    // How many times the screen has been cleared: a reader of the screen's
+    // text tells a new screen from a changed one by it, also when the new
+    // screen holds the same text as the last.
+    unsigned long clears() const { return clears_; }
 
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
-    // One row (1-25) as UTF-8, trailing spaces kept (80 characters).
-    std::string row_text(int row) const;
-    // The same with trailing spaces removed.
-    std::string row_trimmed(int row) const;
-    // The whole screen, 25 lines of UTF-8 joined by '\n', trailing spaces removed.
-    std::string text() const;
-    bool row_blank(int row) const;
 
   private:
     static int index(int col, int row) { return (row - 1) * cols + (col - 1); }
@@ -80,6 +83,7 @@ class Screen {
     int cursor_end_ = 7;
     long scrolls_ = 0;
     unsigned long version_ = 0;
+    unsigned long clears_ = 0;
 };
 
 }  // namespace dormak

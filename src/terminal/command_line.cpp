@@ -12,14 +12,19 @@ namespace dormak {
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage: dormak [--resize-terminal] [--help | --version]\n"
+    "Usage: dormak [--plain] [--resize-terminal] [--help | --version]\n"
     "A text adventure in Slovak, told by a touchy computer on an 80x25\n"
-    "yellow-on-blue screen. Started without arguments it takes over the terminal.\n"
+    "yellow-on-blue screen. Started without arguments it takes over the terminal,\n"
+    "or plays in plain lines where it cannot.\n"
     "\n"
+    "      --plain    plain lines of text, answers typed as lines (for screen\n"
+    "                 readers, Emacs, serial consoles and scripts); chosen by\n"
+    "                 itself when TERM is dumb or unset, or when standard input\n"
+    "                 or output is no terminal\n"
+    "      --resize-terminal\n"
+    "                 ask a terminal window smaller than 80x25 to grow to it\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
-    "  --resize-terminal\n"
-    "                 ask a terminal window smaller than 80x25 to grow to it\n"
     "\n"
     "The terminal needs at least 80 columns and 25 rows; a UTF-8 locale shows\n"
     "the Slovak letters. Ctrl-C ends the game, Ctrl-Z suspends it.\n"
@@ -50,11 +55,15 @@ std::string_view game_version() {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine answer;
-    // Every argument must be one of the five; the first answer among them
-    // decides.
+    // Every argument must be one of the six; the first of --help and
+    // --version decides, --plain and --resize-terminal go with any.
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         CommandLine::Action action;
+        if (arg == "--plain") {
+            answer.plain = true;
+            continue;
+        }
         if (arg == "-h" || arg == "--help") {
             action = CommandLine::Action::Help;
         } else if (arg == "-V" || arg == "--version") {

@@ -22,6 +22,8 @@ struct CommandLine {
     // --resize-terminal: a window smaller than 80x25 is asked to grow (the
     // menu entry starts the game so, in a terminal nobody has sized).
     bool resize_terminal = false;
+    // --plain: the game in plain lines of text, whatever the terminal can do.
+    bool plain = false;
     // 2 for a refused argument, as a usage error; 0 otherwise.
     int exit_code() const { return action == Action::Refuse ? 2 : 0; }
 };

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "web/screen_reading.hpp"
+#include "console/screen_text.hpp"
 
 namespace dormak {
 

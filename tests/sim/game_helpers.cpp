@@ -106,13 +106,13 @@ Played play_scene(SceneFn scene, const SceneRun& r) {
 std::vector<int> text_rows(const Screen& s) {
     std::vector<int> rows;
     for (int r = 1; r <= Screen::rows; ++r)
-        if (!s.row_blank(r)) rows.push_back(r);
+        if (!row_blank(s, r)) rows.push_back(r);
     return rows;
 }
 
 int row_length(const Screen& s, int row) {
     for (int col = Screen::cols; col >= 1; --col)
-        if (s.at(col, row).ch != ' ') return col;
+        if (!Screen::blank(s.at(col, row).ch)) return col;
     return 0;
 }
 
@@ -129,7 +129,8 @@ std::vector<Shown> shown_rows(const Played& p, long from_ms) {
 std::vector<const Screen*> scene_screens(const Played& p) {
     std::vector<const Screen*> out;
     for (const auto& st : p.m->stops()) out.push_back(&st.screen);
-    if (out.empty() || out.back()->text() != p.screen().text()) out.push_back(&p.screen());
+    if (out.empty() || screen_text(*out.back()) != screen_text(p.screen()))
+        out.push_back(&p.screen());
     return out;
 }
 

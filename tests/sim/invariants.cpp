@@ -6,7 +6,7 @@ namespace {
 
 bool blank_rows(const Screen& s, int from, int to) {
     for (int r = from; r <= to; ++r)
-        if (!s.row_blank(r)) return false;
+        if (!row_blank(s, r)) return false;
     return true;
 }
 
@@ -58,13 +58,13 @@ void Invariants::check_read(SimMachine& m, Read why) {
     if (s.scrolls() != 0) fault(m, "the screen scrolled");
     if (wraps_a_line(s)) fault(m, "a line runs on past column 80 into the next row");
     if (why == Read::Footer) {
-        if (s.row_trimmed(24) != footer_row) fault(m, "the footer was overwritten");
-        if (!s.row_blank(25)) fault(m, "text on row 25 under the footer");
+        if (row_trimmed(s, 24) != footer_row) fault(m, "the footer was overwritten");
+        if (!row_blank(s, 25)) fault(m, "text on row 25 under the footer");
     } else if (why == Read::Choice || why == Read::Forgiveness) {
-        if (s.row_trimmed(22) != prompt_row) fault(m, "the prompt was overwritten");
+        if (row_trimmed(s, 22) != prompt_row) fault(m, "the prompt was overwritten");
         if (s.cursor_col() != 15 || s.cursor_row() != 22)
             fault(m, "the cursor is not behind the prompt");
-        if (!blank_rows(s, 23, 25) || !s.row_blank(21)) fault(m, "text around the prompt");
+        if (!blank_rows(s, 23, 25) || !row_blank(s, 21)) fault(m, "text around the prompt");
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/day_clock.hpp"
 #include "console/machine.hpp"
+#include "sim/screen_rows.hpp"
 
 namespace dormak::sim {
 

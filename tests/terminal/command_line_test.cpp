@@ -33,9 +33,18 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         std::initializer_list<const char*> args;
         Action action;
         int exit_code;
+        bool plain = false;
     };
     const Case cases[] = {
         {{}, Action::Play, 0},
+        // Plain lines go with whatever else is asked.
+        {{"--plain"}, Action::Play, 0, true},
+        {{"--plain", "--plain"}, Action::Play, 0, true},
+        {{"--plain", "-h"}, Action::Help, 0, true},
+        {{"-V", "--plain"}, Action::Version, 0, true},
+        {{"--plain", "--bogus"}, Action::Refuse, 2, true},
+        {{"--plain=yes"}, Action::Refuse, 2},
+        {{"-p"}, Action::Refuse, 2},
         {{"--help"}, Action::Help, 0},
         {{"-h"}, Action::Help, 0},
         {{"--version"}, Action::Version, 0},
@@ -65,11 +74,14 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         const CommandLine answer = parse(c.args);
         EXPECT_EQ(answer.action, c.action) << shown;
         EXPECT_EQ(answer.exit_code(), c.exit_code) << shown;
+        if (answer.action != Action::Refuse) {
+            EXPECT_EQ(answer.plain, c.plain) << shown;
+        }
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
-    EXPECT_EQ(
-        parse({"-h"}).text.rfind("Usage: dormak [--resize-terminal] [--help | --version]\n", 0),
-        0u);
+    EXPECT_EQ(parse({"-h"}).text.rfind(
+                  "Usage: dormak [--plain] [--resize-terminal] [--help | --version]\n", 0),
+              0u);
     EXPECT_TRUE(parse({"--resize-terminal"}).resize_terminal);
     EXPECT_FALSE(parse({}).resize_terminal);
 }

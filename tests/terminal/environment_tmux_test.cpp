@@ -18,18 +18,30 @@ using namespace dormak::tmux;
 
 using Environment = InTmux<>;
 
-// A closed standard stream is /dev/null to the game: without input or output
-// it says so and ends with 1; without standard error it plays as ever, and
-// what a library prints (here the dynamic linker's trace) goes nowhere.
+// A closed standard stream is /dev/null to the game, which is then no
+// terminal: without input the game tells its first screen in plain lines and
+// ends with 1 at the end of input; without output it plays in plain lines to
+// nobody until Ctrl-C. Without standard error it plays as ever, and what a
+// library prints (here the dynamic linker's trace) goes nowhere.
 TEST_F(Environment, ClosedStandardStreams) {
-    const std::string not_a_terminal = "dormak: standard input and output must be a terminal";
-    for (const char* closed : {"0<&-", "1>&-"}) {
+    {
         Session tmux;
         Options o;
-        o.redirect = closed;
+        o.redirect = "0<&-";
         tmux.start(o);
-        EXPECT_EQ(tmux.wait_for_exit(), "1") << closed;
-        EXPECT_NE(tmux.screen().find(not_a_terminal), std::string::npos) << tmux.screen();
+        EXPECT_EQ(tmux.wait_for_exit(), "1");
+        EXPECT_NE(tmux.screen().find("dormak: standard input ended"), std::string::npos)
+            << tmux.screen();
+        EXPECT_NE(tmux.screen().find("( C ) - HRA S POMOCOU."), std::string::npos) << tmux.screen();
+    }
+    {
+        Session tmux;
+        Options o;
+        o.redirect = "1>&-";
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; })) << tmux.screen();
+        tmux.send_keys("C-c");
+        EXPECT_EQ(tmux.wait_for_exit(), "130");
     }
     Options o;
     o.redirect = "2>&-";

@@ -89,14 +89,15 @@ TEST_F(TmuxGame, CtrlSReachesTheGameAsAKey) {
     expect_end("130");
 }
 
-// Without a terminal the game draws nothing: one line on standard error and
-// exit code 1.
-TEST(NotATerminal, OneLineOnStandardErrorAndExitCodeOne) {
+// Without a terminal the game draws nothing: it tells its first screen in
+// plain lines, and an empty standard input ends it as ever, with one line on
+// standard error and exit code 1.
+TEST(NotATerminal, PlainLinesUntilTheEndOfInput) {
     const dormak::binary::Outcome o = dormak::binary::run_binary({});
     EXPECT_EQ(o.exit_code, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err.rfind("dormak: ", 0), 0u) << o.err;
-    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+    EXPECT_NE(o.out.find("D O R M A K\n"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find('\x1b'), std::string::npos) << o.out;
+    EXPECT_EQ(o.err, "dormak: standard input ended, the game cannot go on\n");
 }
 
 }  // namespace

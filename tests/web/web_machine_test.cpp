@@ -6,7 +6,7 @@
 
 #include "console/code_page.hpp"
 #include "console/screen.hpp"
-#include "web/screen_reading.hpp"
+#include "console/screen_text.hpp"
 #include "web/web_clock.hpp"
 
 namespace {

@@ -1,0 +1,144 @@
+#include "plain/plain_machine.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "posix/monotonic.hpp"
+#include "speaker/pc_speaker.hpp"
+#include "terminal/job_control.hpp"
+#include "terminal/real_machine.hpp"
+
+namespace dormak {
+
+namespace {
+
+// How long the end of input on a terminal waits for the hang-up signal that
+// may follow it (the terminal's window closed).
+constexpr std::int64_t hangup_grace_ns = 300'000'000;
+
+// Emacs' shell buffer shows the terminal's bell as the text "^G"; it says
+// it is there by this variable.
+bool inside_emacs() {
+    const char* v = std::getenv("INSIDE_EMACS");
+    return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+PlainMachine::PlainMachine(Charset charset)
+    : writer_(charset),
+      in_terminal_(isatty(STDIN_FILENO) == 1),
+      out_terminal_(isatty(STDOUT_FILENO) == 1),
+      bell_(out_terminal_ && !inside_emacs()) {
+    // After the signals are blocked, so the sound's threads never take them;
+    // and only while standard error is captured, so the sound system's
+    // complaints never come among the lines.
+    if (capture_.active()) speaker_ = std::make_unique<PcSpeaker>();
+}
+
+PlainMachine::~PlainMachine() {
+    try {
+        send(writer_.finish());
+    } catch (const std::exception&) {
+        // Standard output is gone: there is nobody to end the line for.
+    }
+    speaker_.reset();
+    capture_.release();
+}
+
+void PlainMachine::send(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw std::runtime_error(std::string("cannot write to standard output: ") +
+                                     std::strerror(n < 0 ? errno : EIO));
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void PlainMachine::present() {
+    send(writer_.update(screen_));
+}
+
+std::uint8_t PlainMachine::read_key(Read) {
+    present();
+    while (!reader_.has_key()) {
+        if (sleep(-1)) take_input();
+    }
+    return reader_.pop();
+}
+
+void PlainMachine::idle() {
+    sleep(clock_.idle_ns());
+}
+
+void PlainMachine::tone(int hz) {
+    if (speaker_) speaker_->tone(hz);
+}
+
+void PlainMachine::tone_off() {
+    if (speaker_) speaker_->off();
+}
+
+void PlainMachine::note(Note n, const char*) {
+    if (n == Note::Beep && bell_ && (!speaker_ || !speaker_->has_device())) send("\a");
+}
+
+bool PlainMachine::sleep(std::int64_t timeout_ns) {
+    const Wake w = sleeper_.wait(STDIN_FILENO, timeout_ns, signals_.sleep_mask());
+    handle_signals();
+    return w == Wake::Input;
+}
+
+void PlainMachine::take_input() {
+    char buf[4096];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n > 0) {
+        // A line typed on the terminal the lines are written to is on the
+        // player's screen with its end, shown by the terminal's echo (or, in
+        // Emacs' shell buffer, whose terminal does not echo, by Emacs): the
+        // output stands at the start of a line. Lines written elsewhere (a
+        // pipe to tee) keep the game's own echo of the answer.
+        if (in_terminal_ && out_terminal_) writer_.line_echoed();
+        reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        return;
+    }
+    reader_.end();
+    if (reader_.has_key()) return;
+    if (in_terminal_) {
+        // A terminal that hangs up shows the end of input at once and its
+        // SIGHUP a moment later: wait a little for it, so that a hang-up
+        // ends the game as a hang-up.
+        const std::int64_t until = monotonic_ns() + hangup_grace_ns;
+        for (std::int64_t left = hangup_grace_ns; left > 0; left = until - monotonic_ns())
+            sleeper_.wait(-1, left, signals_.sleep_mask());
+    }
+    throw InputEnded{};
+}
+
+void PlainMachine::handle_signals() {
+    // Lines have no size: a resize changes nothing.
+    SignalGuard::take_resize();
+    if (SignalGuard::take_stop()) stop_for_shell();
+    // Stopped and continued from outside: there is nothing to take back.
+    SignalGuard::take_continue();
+}
+
+// Ctrl-Z: the game stops as any program does; the sound and the clock stand
+// still meanwhile, so a pause goes on after `fg` where it stood.
+void PlainMachine::stop_for_shell() {
+    clock_.hold();
+    if (speaker_) speaker_->hold();
+    JobControl::stop();
+    if (speaker_) speaker_->release();
+    clock_.release();
+}
+
+}  // namespace dormak

@@ -1,0 +1,80 @@
+// The plain-lines machine: the game for a terminal that cannot draw (TERM
+// dumb: an Emacs shell buffer, a serial console), for a screen reader or a
+// braille display that reads a terminal line by line, and for scripts
+// (`dormak < answers.txt`, `dormak | tee game.txt`). The screen model is
+// told as lines of text on standard output (see plain_writer.hpp) each time
+// the game shows it: at every key wait and at the start of every pause, so
+// that a screen shown only for a pause (the narrator's last word before he
+// ends the game) is read too, when it comes. The keys are read as lines
+// from standard input (see line_reader.hpp) with the terminal's own line
+// editing, and nothing of the terminal is changed: no mode, no escape
+// sequence, no colour. The pauses keep their lengths; a beep
+// sounds on the sound device, or as the terminal's bell when there is none
+// and standard output is a terminal. The ending's flashes are blank screens
+// and leave no line.
+//
+// The signals are the terminal machine's: Ctrl-C, a hang-up or a request to
+// terminate end the game by that signal, Ctrl-Z stops it until `fg`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "console/machine.hpp"
+#include "plain/line_reader.hpp"
+#include "plain/plain_writer.hpp"
+#include "terminal/real_clock.hpp"
+#include "terminal/signal_guard.hpp"
+#include "terminal/sleeper.hpp"
+#include "terminal/stderr_capture.hpp"
+
+namespace dormak {
+
+class PcSpeaker;
+
+class PlainMachine : public Machine {
+  public:
+    // `charset`: how the text is written (UTF-8 in a UTF-8 locale).
+    explicit PlainMachine(Charset charset);
+    // Ends a line left open, closes the sound device, then hands on what
+    // was printed on standard error meanwhile.
+    ~PlainMachine() override;
+
+    Screen& screen() override { return screen_; }
+    void present() override;
+    std::uint8_t read_key(Read why) override;
+    void tone(int hz) override;
+    void tone_off() override;
+    ClockReading now() override { return clock_.now(); }
+    void idle() override;
+    void note(Note n, const char* name) override;
+
+  private:
+    // One sleep: until input, a signal or `timeout_ns`; true when there is input.
+    bool sleep(std::int64_t timeout_ns);
+    void take_input();
+    void handle_signals();
+    void stop_for_shell();
+    // Everything to standard output; a failed write ends the game.
+    static void send(const std::string& text);
+
+    // First of all, so that nothing any library prints lands among the lines.
+    StderrCapture capture_;
+    SignalGuard signals_;
+    RealClock clock_;
+    Screen screen_;
+    PlainWriter writer_;
+    LineReader reader_;
+    Sleeper sleeper_;
+    const bool in_terminal_;
+    const bool out_terminal_;
+    // A beep without a sound device rings the terminal's bell: only on a
+    // terminal (a file or a pipe gets the text alone), and not in Emacs'
+    // shell buffer, which would show it as "^G".
+    const bool bell_;
+    // None when standard error could not be captured: the game is silent
+    // then, and rings the terminal's bell for a beep.
+    std::unique_ptr<PcSpeaker> speaker_;
+};
+
+}  // namespace dormak
