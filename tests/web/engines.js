@@ -181,9 +181,21 @@ async function webkitEngine() {
       return {
         trouble: [],
         goto: (url) => call('POST', `${s}/url`, {url}),
-        evaluate: (fn, arg) => call('POST', `${s}/execute/sync`,
-                                    {script: `return (${fn}).apply(null, arguments);`,
-                                     args: arg === undefined ? [] : [arg]}),
+        // WebKitWebDriver now and then answers a script with "Could not
+        // parse script result" while the page is busy handing a frame over
+        // (seen under load, never twice in a row): such an answer is asked again.
+        async evaluate(fn, arg) {
+          const body = {script: `return (${fn}).apply(null, arguments);`,
+                        args: arg === undefined ? [] : [arg]};
+          for (let tries = 1; ; ++tries) {
+            try {
+              return await call('POST', `${s}/execute/sync`, body);
+            } catch (e) {
+              if (tries >= 3 || !/Could not parse script result/.test(e.message)) throw e;
+              await new Promise((r) => setTimeout(r, 50));
+            }
+          }
+        },
         async press(key) {
           const value = WEBDRIVER_KEYS[key] || key;
           await call('POST', `${s}/actions`, {actions: [{type: 'key', id: 'keyboard', actions: [
