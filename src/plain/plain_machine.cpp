@@ -75,7 +75,11 @@ std::uint8_t PlainMachine::read_key(Read) {
 }
 
 void PlainMachine::idle() {
-    sleep(clock_.idle_ns());
+    // Input is read only when the game asks for a key, so a pause does not
+    // watch it: lines waiting in a file or pipe (or typed ahead) would end
+    // every sleep at once and turn the pause into a busy loop.
+    sleeper_.wait(-1, clock_.idle_ns(), signals_.sleep_mask());
+    handle_signals();
 }
 
 void PlainMachine::tone(int hz) {
