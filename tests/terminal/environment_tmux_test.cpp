@@ -83,11 +83,12 @@ TEST_F(Environment, TooFewFileDescriptorsKeepTheScreenClean) {
         // The game alone, without a thread still opening the sound device:
         // whatever could have printed has had its chance.
         const std::string tasks = "/proc/" + std::to_string(tmux.game_pid()) + "/task";
-        tmux.wait_for([&] {
+        ASSERT_TRUE(tmux.wait_for([&] {
             const auto all = std::filesystem::directory_iterator(tasks);
             return std::distance(std::filesystem::begin(all), std::filesystem::end(all)) == 1 ||
                    !chatter().empty();
-        });
+        })) << "the sound device's thread never gave up: "
+            << tmux.screen();
         EXPECT_EQ(chatter(), "");
         tmux.send_keys("C-c");
         EXPECT_EQ(tmux.finish().noted, "130");
@@ -172,7 +173,9 @@ TEST_F(Environment, TheCursorHasItsTextsColourWhileTheGameRuns) {
         EXPECT_EQ(tmux.finish().noted, c.code);
         // The colours the game asked for its cursor, in order, once the
         // terminal has had the last of its output.
-        tmux.wait_for([&] { return read_file(o.record).find("\x1b[?1049l") != std::string::npos; });
+        ASSERT_TRUE(tmux.wait_for([&] {
+            return read_file(o.record).find("\x1b[?1049l") != std::string::npos;
+        })) << "the terminal never got the end of the restore";
         const std::string out = read_file(o.record);
         std::vector<std::string> asked;
         for (std::size_t at = out.find("\x1b]1"); at != std::string::npos;
