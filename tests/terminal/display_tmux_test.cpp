@@ -5,7 +5,7 @@
 // size still gets a readable screen.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -339,11 +339,16 @@ TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowOnlyWithTheOption) {
         const std::string bytes = read_file(o.record);
         // Every window resize the pane received (a cursor move, CSI 8 ; 1 H,
         // is none).
-        const std::regex resize("\x1b\\[8;[0-9]*;[0-9]*t");
         std::vector<std::string> requests;
-        for (auto m = std::sregex_iterator(bytes.begin(), bytes.end(), resize);
-             m != std::sregex_iterator(); ++m)
-            requests.push_back(m->str());
+        for (std::size_t at = bytes.find("\x1b[8;"); at != std::string::npos;
+             at = bytes.find("\x1b[8;", at + 1)) {
+            std::size_t end = at + 4;
+            while (end < bytes.size() &&
+                   (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+                ++end;
+            if (end < bytes.size() && bytes[end] == 't')
+                requests.push_back(bytes.substr(at, end + 1 - at));
+        }
         EXPECT_EQ(requests, c.requests);
     }
 }
