@@ -5,10 +5,6 @@
 // sound device (a private PulseAudio on a null sink, recorded by parec as a
 // card would play it), once with none. The goal is 0 for every thread.
 #include <dirent.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,11 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "game_on_pty.hpp"
 #include "speaker/private_pulse.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using namespace std::chrono_literals;
 
 struct Thread {
@@ -53,41 +50,12 @@ std::map<int, Thread> threads_of(pid_t pid) {
     return out;
 }
 
-// Reads what the game writes until it has been quiet for `quiet`, or until
-// `until` has come; true when `until` came.
-bool read_for(int fd, std::string& out, const std::string& until, std::chrono::milliseconds quiet,
-              Clock::time_point deadline) {
-    for (;;) {
-        if (out.find(until) != std::string::npos) return true;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= 0ms) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(std::min(left, quiet).count())) <= 0) return false;
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return false;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-}
-
 // The game at its first question with this environment, and its threads'
 // context switches over 10 s from a second after the question came; empty
 // when the question never came.
 std::vector<std::pair<Thread, long>> at_a_question(const std::vector<std::string>& env) {
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) return {};
-    if (pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        execl(DORMAK_BINARY, DORMAK_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const bench::PtyGame game = bench::start_on_pty(env);
+    if (game.pid < 0) return {};
     // The title, answer B; the street's pages, a space each once the game
     // has stopped writing (they have no pauses of their own), until the
     // question's prompt.
@@ -95,31 +63,22 @@ std::vector<std::pair<Thread, long>> at_a_question(const std::vector<std::string
     const auto deadline = Clock::now() + 30s;
     bool asked = false;
     for (char key = 'b'; !asked && Clock::now() < deadline; key = ' ') {
-        asked = read_for(master, out, "??? -", 700ms, deadline);
-        if (!asked && write(master, &key, 1) != 1) break;
+        asked = bench::read_until(game.master, out, "??? -", deadline, 700ms);
+        if (!asked && write(game.master, &key, 1) != 1) break;
     }
     std::vector<std::pair<Thread, long>> figures;
     if (asked) {
         // The question's beep, and the second of silence after it.
         std::this_thread::sleep_for(1s);
-        const auto before = threads_of(pid);
+        const auto before = threads_of(game.pid);
         std::this_thread::sleep_for(10s);
-        const auto after = threads_of(pid);
+        const auto after = threads_of(game.pid);
         for (const auto& [tid, t] : after) {
             const auto b = before.find(tid);
             figures.push_back({t, t.switches - (b == before.end() ? 0 : b->second.switches)});
         }
     }
-    const char ctrl_c = 3;
-    if (write(master, &ctrl_c, 1) != 1) kill(pid, SIGTERM);
-    std::string ignored;
-    read_for(master, ignored, "\x01never\x01", 1000ms, Clock::now() + 1s);
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    close(master);
+    bench::end_with_ctrl_c(game, 1000);
     return figures;
 }
 

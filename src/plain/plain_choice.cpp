@@ -1,10 +1,11 @@
 #include "plain/plain_choice.hpp"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "terminal/locale_utf8.hpp"
 
 namespace dormak {
 
@@ -15,10 +16,7 @@ bool full_screen_impossible() {
 }
 
 Charset locale_charset() {
-    const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = codeset != nullptr &&
-                      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    return utf8 ? Charset::Utf8 : Charset::Ascii;
+    return locale_is_utf8() ? Charset::Utf8 : Charset::Ascii;
 }
 
 }  // namespace dormak

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "posix/monotonic.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "terminal/job_control.hpp"
 #include "terminal/real_machine.hpp"
@@ -15,10 +14,6 @@
 namespace dormak {
 
 namespace {
-
-// How long the end of input on a terminal waits for the hang-up signal that
-// may follow it (the terminal's window closed).
-constexpr std::int64_t hangup_grace_ns = 300'000'000;
 
 // Emacs' shell buffer shows the terminal's bell as the text "^G"; it says
 // it is there by this variable.
@@ -116,14 +111,8 @@ void PlainMachine::take_input() {
     }
     reader_.end();
     if (reader_.has_key()) return;
-    if (in_terminal_) {
-        // A terminal that hangs up shows the end of input at once and its
-        // SIGHUP a moment later: wait a little for it, so that a hang-up
-        // ends the game as a hang-up.
-        const std::int64_t until = monotonic_ns() + hangup_grace_ns;
-        for (std::int64_t left = hangup_grace_ns; left > 0; left = until - monotonic_ns())
-            sleeper_.wait(-1, left, signals_.sleep_mask());
-    }
+    // On a terminal, perhaps a hang-up, whose signal comes a moment later.
+    if (in_terminal_) sleeper_.wait_for_hangup(signals_.sleep_mask());
     throw InputEnded{};
 }
 

@@ -10,13 +10,6 @@
 
 namespace dormak {
 
-namespace {
-
-// How long the end of input waits for the hang-up signal that may follow it.
-constexpr std::int64_t hangup_grace_ns = 300'000'000;
-
-}  // namespace
-
 RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal) {
     // Only while standard error is captured, so the sound system's
     // complaints never reach the screen. Its threads block every signal but
@@ -100,13 +93,8 @@ void RealMachine::take_input() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
-        // A terminal that hangs up (its window closed) shows the end of
-        // input at once, and its SIGHUP comes a moment later: from the
-        // kernel, or from the shell passing it on to its jobs. Wait a little
-        // for it, so that a hang-up ends the game as a hang-up.
-        const std::int64_t until = monotonic_ns() + hangup_grace_ns;
-        for (std::int64_t left = hangup_grace_ns; left > 0; left = until - monotonic_ns())
-            sleeper_.wait(-1, left, signals_.sleep_mask());
+        // Perhaps a hang-up, whose signal comes a moment later.
+        sleeper_.wait_for_hangup(signals_.sleep_mask());
         throw InputEnded{};
     }
     // A frozen game takes no keys.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "posix/monotonic.hpp"
+
 namespace dormak {
 
 namespace {
@@ -31,6 +33,12 @@ Wake Sleeper::wait(int fd, std::int64_t timeout_ns, const sigset_t* mask) const 
     if (errno == EINTR) return Wake::Signal;
     nanosleep(&retry, nullptr);
     return Wake::Timeout;
+}
+
+void Sleeper::wait_for_hangup(const sigset_t* mask) const {
+    const std::int64_t until = monotonic_ns() + hangup_grace_ns;
+    for (std::int64_t left = hangup_grace_ns; left > 0; left = until - monotonic_ns())
+        wait(-1, left, mask);
 }
 
 }  // namespace dormak

@@ -28,6 +28,14 @@ class Sleeper {
     // time are taken here and only here.
     Wake wait(int fd, std::int64_t timeout_ns, const sigset_t* mask) const;
 
+    // A terminal that hangs up (its window closed) shows the end of input at
+    // once, and its SIGHUP comes a moment later: from the kernel, or from the
+    // shell passing it on to its jobs. After the end of input a machine
+    // sleeps this long for signals alone, so that a hang-up ends the game as
+    // a hang-up.
+    static constexpr std::int64_t hangup_grace_ns = 300'000'000;
+    void wait_for_hangup(const sigset_t* mask) const;
+
   private:
     Poll poll_;
 };

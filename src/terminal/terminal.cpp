@@ -1,7 +1,6 @@
 #include "terminal/terminal.hpp"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +15,7 @@
 #include "terminal/bounded_write.hpp"
 #include "terminal/curses.hpp"
 #include "terminal/job_control.hpp"
+#include "terminal/locale_utf8.hpp"
 
 namespace dormak {
 
@@ -94,9 +94,7 @@ bool terminal_size(int& rows, int& cols) {
 }  // namespace
 
 Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
-    const char* codeset = nl_langinfo(CODESET);
-    utf8_ = codeset != nullptr &&
-            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    utf8_ = locale_is_utf8();
     have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
 
     const std::string entry = choose_colours();

@@ -1,11 +1,10 @@
 #include "terminal/terminal_keys.hpp"
 
-#include <langinfo.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "console/code_page.hpp"
+#include "terminal/locale_utf8.hpp"
 #include "terminal/terminal_key_tables.hpp"
 
 namespace dormak {
@@ -24,10 +23,8 @@ KeyLocale KeyLocale::from(const char* lc_all, const char* lc_ctype, const char* 
 }
 
 KeyLocale KeyLocale::of_environment() {
-    const char* codeset = nl_langinfo(CODESET);
-    const bool utf8 = codeset != nullptr &&
-                      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    return from(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"), utf8);
+    return from(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
+                locale_is_utf8());
 }
 
 namespace {

@@ -19,13 +19,6 @@ namespace {
 
 std::atomic<int> sessions{0};
 
-std::string temp_dir() {
-    const char* t = std::getenv("TMPDIR");
-    std::string d = t != nullptr && *t != '\0' ? t : "/tmp";
-    if (d.back() != '/') d += '/';
-    return d;
-}
-
 }  // namespace
 
 std::string run(const std::string& command) {
@@ -79,8 +72,6 @@ bool Session::available() {
 
 Session::Session() {
     socket_ = "dormak-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
-    std::string templ = temp_dir() + socket_ + "-XXXXXX";
-    if (mkdtemp(templ.data()) != nullptr) dir_ = templ;
     config_ = scratch("tmux.conf");
     FILE* f = std::fopen(config_.c_str(), "w");
     if (f != nullptr) {
@@ -92,9 +83,9 @@ Session::Session() {
     }
 }
 
+// The scratch directory goes after the server, with the members.
 Session::~Session() {
     tmux("kill-server");
-    if (!dir_.empty()) run("rm -rf " + shell_quote(dir_));
 }
 
 std::string Session::tmux(const std::string& args) {

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/scratch_dir.hpp"
+
 namespace dormak::tmux {
 
 // The title screen's heading: the game has started and drawn its screen.
@@ -115,7 +117,7 @@ class Session {
     Ending finish(double seconds = 30);
 
     // A path in this session's scratch directory.
-    std::string scratch(const std::string& name) const { return dir_ + "/" + name; }
+    std::string scratch(const std::string& name) const { return (dir_ / name).string(); }
 
   private:
     std::string env_prefix(const Options& o) const;
@@ -124,7 +126,7 @@ class Session {
     void new_session(const Options& o, const std::string& command);
 
     std::string socket_;
-    std::string dir_;
+    sim::ScratchDir dir_{"tmux"};
     std::string config_;
 };
 
