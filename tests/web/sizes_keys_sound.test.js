@@ -1,8 +1,10 @@
-// The screen at other window sizes and a Slovak keyboard, in each engine as
-// far as its driver lets a test set them: every cell of the title reads as
-// its own letter in a half-screen window and on a laptop, a Slovak letter
-// typed at a question arrives as itself, and the key of the number row that
-// types š answers 3, the digit printed on it.
+// The screen at other window sizes, a Slovak keyboard and the speaker, in
+// each engine as far as its driver lets a test set them: every cell of the
+// title reads as its own letter in a half-screen window and on a laptop, a
+// Slovak letter typed at a question arrives as itself, the key of the number
+// row that types š answers 3, the digit printed on it, and the game's beeps,
+// rendered through the page's speaker in the engine's own Web Audio, sound at
+// their pitch for as long as they were held.
 import {after, before} from 'node:test';
 import assert from 'node:assert/strict';
 import {ENGINES, QUESTION, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
@@ -11,6 +13,7 @@ import {SITE} from './browser.js';
 import {serve} from './serve.js';
 import {decodePng} from './png.js';
 import {loadFont, unreadableCells} from './glyphs.js';
+import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
 
 const YELLOW = [255, 255, 85];
 const BLUE = [0, 0, 170];
@@ -76,6 +79,21 @@ inEngines(ENGINES, (test) => {
       await waitUntil(tab, () => window.dormak.cells().rows[21].startsWith('        ??? - ô'), undefined,
                       {what: 'ô echoed at the prompt'});
       await waitFor(tab, 'Dávaj si pozor na to, čo píšeš !');
+    }));
+
+  test('sounds each beep of the way to a question at 1000 Hz for exactly the time held', (engine) =>
+    inGame(engine, undefined, async (tab) => {
+      await waitFor(tab, 'HRA OBYČAJNÁ.');
+      await press(tab, 'b');
+      await turnPagesUntil(tab, QUESTION);
+      const log = await tab.evaluate(() => window.dormak.tones);
+      assert.ok(log.length >= 4 && log.every((t) => t.hz === 1000 && t.held > 0), JSON.stringify(log));
+      const heard = await renderSpeaker(tab, requestsOf(log));
+      assert.deepEqual(soundFaults(log, heard), []);
+      for (const sound of heard.sounds) {
+        const hz = pitch(sound);
+        assert.ok(Number.isNaN(hz) || Math.abs(hz - 1000) < 10, `heard at ${hz} Hz`);
+      }
     }));
 
   test('answers 3 to the key of the Slovak number row labelled 3, which types š', (engine, t) => {
