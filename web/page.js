@@ -128,7 +128,9 @@ function showTouchKeys() {
 
 // The PC's cursor blinks in hardware: on or off every 16 frames of the 70 Hz
 // text mode, about 4.4 changes a second. A timer makes each change and
-// nothing in between, so a waiting page draws nothing else.
+// nothing in between, so a waiting page draws nothing else. Each change is
+// one of opacity on the cursor's own layer (style.css): the compositor shows
+// or hides the layer without the page painting anything again.
 const BLINK_MS = (16 * 1000) / 70.086;
 const steady = window.matchMedia('(prefers-reduced-motion: reduce)');
 let blinkTimer = null;
@@ -136,13 +138,13 @@ let blinkTimer = null;
 function blink(on) {
   clearTimeout(blinkTimer);
   blinkTimer = null;
-  cursor.style.visibility = '';
+  cursor.style.opacity = '';
   if (!on || steady.matches) return;
   const from = performance.now();
   let n = 0;
   const change = () => {
     ++n;
-    cursor.style.visibility = n % 2 ? 'hidden' : '';
+    cursor.style.opacity = n % 2 ? '0' : '';
     blinkTimer = setTimeout(change, from + (n + 1) * BLINK_MS - performance.now());
   };
   blinkTimer = setTimeout(change, BLINK_MS);

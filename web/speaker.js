@@ -53,6 +53,7 @@ export class Speaker {
     this.sleeping = false;   // the page has suspended the context
     this.waking = false;     // a resume is on its way
     this.sleepTimer = null;
+    this.wakeTimer = null;
     this.lead = 0;           // furthest the audio clock ran ahead since the window began
     this.windowStart = 0;
     this.log = [];           // every tone: {hz, asked, held (ms)}
@@ -90,10 +91,25 @@ export class Speaker {
     const state = this.ctx.state;
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
+    this.timers.clearTimeout(this.wakeTimer);
+    this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), WAIT_MOST_MS);
     this.ctx.resume().then(() => {
       this.waking = false;
+      this.timers.clearTimeout(this.wakeTimer);
+      this.wakeTimer = null;
       if (this.ctx.state === 'running') this.awake();
     }, () => { this.waking = false; });
+  }
+
+  // A resume that has not brought the context to life within WAIT_MOST_MS
+  // (Firefox without a sound device keeps one waiting for ever, its audio
+  // thread ticking all the while) is taken back: the next key tries again.
+  giveUp() {
+    this.wakeTimer = null;
+    if (!this.waking || this.ctx.state === 'running') return;
+    this.waking = false;
+    this.pending = [];
+    this.ctx.suspend().catch(() => {});
   }
 
   // The context runs again: what waited is placed from the audio clock's

@@ -144,8 +144,9 @@ try {
       if (busy) {
         const share = (await taskTime() - task0) / ((Date.now() - t0 + SETTLE_MS) / 1000);
         // The blinking cursor is the one thing the page does while it waits:
-        // 4.4 changes a second, each a frame the main thread lays out (about
-        // 2 ms of it in headless chromium); a steady cursor costs 0.01 %.
+        // 4.4 changes a second, each a frame the main thread makes (its style
+        // and commit; no layout, no paint: about 2 ms of it in headless
+        // chromium); a steady cursor costs 0.01 %.
         figure(`${name}: page's main thread busy at the question`, percent(share), '< 2 %', share < 0.02);
         // The beeps as heard: the game's requests through the page's speaker
         // into an OfflineAudioContext, each beep's pitch and length from the samples.

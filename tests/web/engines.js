@@ -45,7 +45,9 @@ export async function launchChromium(args = chromiumArgs) {
 }
 
 // ---- the three drivers: {name, version, open(url, options) -> tab, stop()} ----
-// A tab: goto(url), evaluate(fn, arg), press(key), click(selector), trouble
+// A tab: goto(url), evaluate(fn, arg), press(key), pressLayoutKey(key, code)
+// (a key of another layout: the character, and its place where the engine's
+// setsCode), screenshot() (a PNG of the viewport), click(selector), trouble
 // (requests that left the origin and errors the page logged, where the
 // driver can see them), close(). Keys are a character, 'Space' or 'Enter'.
 
@@ -53,6 +55,8 @@ async function chromiumEngine() {
   const browser = await launchChromium();
   return {
     name: 'chromium', version: browser.version(), browser,
+    // Whether pressLayoutKey can give a key's place (code) as well as its character.
+    setsCode: true,
     async open(options = {viewport: {width: 1440, height: 860}}) {
       const context = await browser.newContext(options);
       const page = await context.newPage();
@@ -64,6 +68,15 @@ async function chromiumEngine() {
         goto: (url) => page.goto(url),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: (key) => page.keyboard.press(key),
+        // A key of another keyboard layout, its place (code) and character
+        // (key) both as that layout gives them: CDP sends any pair.
+        async pressLayoutKey(key, code) {
+          const cdp = await context.newCDPSession(page);
+          await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, code});
+          await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+          await cdp.detach();
+        },
+        screenshot: () => page.screenshot(),
         click: (selector) => page.click(selector),
         close: () => context.close(),
       };
@@ -83,6 +96,9 @@ async function firefoxEngine() {
   checkVersions({firefox: version, 'puppeteer-core': npmVersion('puppeteer-core')});
   return {
     name: 'firefox', version, browser,
+    // WebDriver BiDi's key actions carry only the character typed; Firefox
+    // makes the code up from a US keyboard, so no other layout's place.
+    setsCode: false,
     async open({viewport = {width: 1440, height: 860}} = {}) {
       // A context of its own, as in chromium: nothing cached from another tab.
       const context = await browser.createBrowserContext();
@@ -96,6 +112,9 @@ async function firefoxEngine() {
         goto: (url) => page.goto(url),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
+        // WebDriver BiDi sends a key by the character it types (see setsCode).
+        pressLayoutKey: (key) => page.keyboard.press(key),
+        screenshot: async () => Buffer.from(await page.screenshot()),
         click: (selector) => page.click(selector),
         close: () => context.close(),
       };
@@ -175,6 +194,9 @@ async function webkitEngine() {
   checkVersions({webkit: version});
   return {
     name: 'webkit', version,
+    // W3C WebDriver's key actions carry only the character typed; the code
+    // comes from the display's (US) keymap, so no other layout's place.
+    setsCode: false,
     async open({viewport = {width: 1440, height: 860}} = {}) {
       const s = await newSession();
       await call('POST', `${s}/window/rect`, {width: viewport.width, height: viewport.height + 80});
@@ -201,6 +223,10 @@ async function webkitEngine() {
           await call('POST', `${s}/actions`, {actions: [{type: 'key', id: 'keyboard', actions: [
             {type: 'keyDown', value}, {type: 'keyUp', value}]}]});
         },
+        // A key by the character it types (see setsCode).
+        pressLayoutKey(key) { return this.press(key); },
+        // The viewport as the display shows it.
+        screenshot: async () => Buffer.from(await call('GET', `${s}/screenshot`), 'base64'),
         async click(selector) {
           const el = await call('POST', `${s}/element`, {using: 'css selector', value: selector});
           await call('POST', `${s}/element/${Object.values(el)[0]}/click`, {});

@@ -211,6 +211,28 @@ describe('the speaker', () => {
     assert.ok(near(on, 0.1 + LEAD), `placed at ${on}`);
   });
 
+  it('takes back a resume that never comes, so a context without a device does not tick on', async () => {
+    const {s, ctx, time} = setUp();
+    ctx.become('suspended');
+    ctx.resume = () => {
+      ctx.calls.push('resume');
+      return new Promise(() => {});  // no sound device: it never settles
+    };
+    s.tone(1000);
+    time.advance(10);
+    s.off();
+    time.advance(900);
+    assert.deepEqual(ctx.calls, ['resume'], 'still waiting within the second');
+    time.advance(200);
+    assert.deepEqual(ctx.calls, ['resume', 'suspend']);
+    await settle();
+    // Nothing waits for it any more; the next tone asks again.
+    time.advance(5000);
+    s.tone(1000);
+    assert.deepEqual(ctx.calls, ['resume', 'suspend', 'resume']);
+    assert.equal(gate(ctx).length, 0, 'nothing placed on a context that never ran');
+  });
+
   it('keeps in step with an audio clock that runs fast or slow, never cutting a beep', () => {
     for (const rate of [1.005, 0.995]) {
       const {s, ctx, time} = setUp();
