@@ -180,9 +180,9 @@ void Terminal::colour_cursor(const Screen& s) {
     const int fg = s.at(s.cursor_col(), s.cursor_row()).fg & 15;
     if (fg == cursor_colour_set_) return;
     const Rgb c = vga_palette[static_cast<std::size_t>(fg)];
-    char spec[16];
-    std::snprintf(spec, sizeof spec, "rgb:%02x/%02x/%02x", c.r, c.g, c.b);
-    send(tiparm(cursor_colour_, spec));
+    char rgb[16];
+    std::snprintf(rgb, sizeof rgb, "rgb:%02x/%02x/%02x", c.r, c.g, c.b);
+    send(tiparm(cursor_colour_, rgb));
     cursor_colour_set_ = fg;
 }
 
