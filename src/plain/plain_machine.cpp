@@ -7,7 +7,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "speaker/pc_speaker.hpp"
 #include "terminal/job_control.hpp"
 #include "terminal/real_machine.hpp"
 
@@ -28,12 +27,8 @@ PlainMachine::PlainMachine(Charset charset)
     : writer_(charset),
       in_terminal_(isatty(STDIN_FILENO) == 1),
       out_terminal_(isatty(STDOUT_FILENO) == 1),
-      bell_(out_terminal_ && !inside_emacs()) {
-    // After the signals are blocked, so the sound's threads never take them;
-    // and only while standard error is captured, so the sound system's
-    // complaints never come among the lines.
-    if (capture_.active()) speaker_ = std::make_unique<PcSpeaker>();
-}
+      bell_(out_terminal_ && !inside_emacs()),
+      sound_(capture_) {}
 
 PlainMachine::~PlainMachine() {
     try {
@@ -41,7 +36,7 @@ PlainMachine::~PlainMachine() {
     } catch (const std::exception&) {
         // Standard output is gone: there is nobody to end the line for.
     }
-    speaker_.reset();
+    sound_.close();
     capture_.release();
 }
 
@@ -78,15 +73,15 @@ void PlainMachine::idle() {
 }
 
 void PlainMachine::tone(int hz) {
-    if (speaker_) speaker_->tone(hz);
+    sound_.tone(hz);
 }
 
 void PlainMachine::tone_off() {
-    if (speaker_) speaker_->off();
+    sound_.off();
 }
 
 void PlainMachine::note(Note n, const char*) {
-    if (n == Note::Beep && bell_ && (!speaker_ || !speaker_->has_device())) send("\a");
+    if (n == Note::Beep && bell_ && sound_.needs_bell()) send("\a");
 }
 
 bool PlainMachine::sleep(std::int64_t timeout_ns) {
@@ -128,9 +123,9 @@ void PlainMachine::handle_signals() {
 // still meanwhile, so a pause goes on after `fg` where it stood.
 void PlainMachine::stop_for_shell() {
     clock_.hold();
-    if (speaker_) speaker_->hold();
+    sound_.hold();
     JobControl::stop();
-    if (speaker_) speaker_->release();
+    sound_.release();
     clock_.release();
 }
 

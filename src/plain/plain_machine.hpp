@@ -18,19 +18,17 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "console/machine.hpp"
 #include "plain/line_reader.hpp"
 #include "plain/plain_writer.hpp"
+#include "terminal/game_sound.hpp"
 #include "terminal/real_clock.hpp"
 #include "terminal/signal_guard.hpp"
 #include "terminal/sleeper.hpp"
 #include "terminal/stderr_capture.hpp"
 
 namespace dormak {
-
-class PcSpeaker;
 
 class PlainMachine : public Machine {
   public:
@@ -72,9 +70,10 @@ class PlainMachine : public Machine {
     // terminal (a file or a pipe gets the text alone), and not in Emacs'
     // shell buffer, which would show it as "^G".
     const bool bell_;
-    // None when standard error could not be captured: the game is silent
-    // then, and rings the terminal's bell for a beep.
-    std::unique_ptr<PcSpeaker> speaker_;
+    // After the signals are blocked, so the sound's threads never take them.
+    // Silent when standard error could not be captured: the game rings the
+    // terminal's bell for a beep then.
+    GameSound sound_;
 };
 
 }  // namespace dormak

@@ -5,24 +5,17 @@
 #include <cerrno>
 
 #include "posix/monotonic.hpp"
-#include "speaker/pc_speaker.hpp"
 #include "terminal/job_control.hpp"
 
 namespace dormak {
 
-RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal) {
-    // Only while standard error is captured, so the sound system's
-    // complaints never reach the screen. Its threads block every signal but
-    // the faults themselves (all_but_faults, posix/signal_lists.hpp), so the
-    // ways out stay with this thread.
-    if (capture_.active()) speaker_ = std::make_unique<PcSpeaker>();
-}
+RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal), sound_(capture_) {}
 
 RealMachine::~RealMachine() {
     // The terminal first: a sound device slow to close must not keep the
     // game's screen up.
     terminal_.restore();
-    speaker_.reset();
+    sound_.close();
     capture_.release();
 }
 
@@ -53,24 +46,24 @@ void RealMachine::idle() {
 }
 
 void RealMachine::tone(int hz) {
-    if (speaker_) speaker_->tone(hz);
+    sound_.tone(hz);
 }
 
 void RealMachine::tone_off() {
-    if (speaker_) speaker_->off();
+    sound_.off();
 }
 
 void RealMachine::note(Note n, const char*) {
-    if (n == Note::Beep && (!speaker_ || !speaker_->has_device())) terminal_.bell();
+    if (n == Note::Beep && sound_.needs_bell()) terminal_.bell();
 }
 
 void RealMachine::hold() {
     clock_.hold();
-    if (speaker_) speaker_->hold();
+    sound_.hold();
 }
 
 void RealMachine::release() {
-    if (speaker_) speaker_->release();
+    sound_.release();
     clock_.release();
 }
 

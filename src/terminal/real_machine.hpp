@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "console/machine.hpp"
+#include "terminal/game_sound.hpp"
 #include "terminal/key_input.hpp"
 #include "terminal/real_clock.hpp"
 #include "terminal/signal_guard.hpp"
@@ -16,8 +16,6 @@
 #include "terminal/terminal.hpp"
 
 namespace dormak {
-
-class PcSpeaker;
 
 // Standard input has ended: no key can ever come again.
 struct InputEnded {};
@@ -63,9 +61,9 @@ class RealMachine : public Machine {
     RealClock clock_;
     Screen screen_;
     Terminal terminal_;
-    // None when standard error could not be captured: the game is silent
-    // then, and rings the terminal's bell for a beep.
-    std::unique_ptr<PcSpeaker> speaker_;
+    // Silent when standard error could not be captured: the game rings the
+    // terminal's bell for a beep then.
+    GameSound sound_;
     KeyInput input_;
     Sleeper sleeper_;
     // What was drawn last, to skip a present that changes nothing.
