@@ -59,7 +59,7 @@ void PlainMachine::present() {
 std::uint8_t PlainMachine::read_key(Read) {
     present();
     while (!reader_.has_key()) {
-        if (sleep(-1)) take_input();
+        if (sleep(STDIN_FILENO, -1)) take_input();
     }
     return reader_.pop();
 }
@@ -68,8 +68,7 @@ void PlainMachine::idle() {
     // Input is read only when the game asks for a key, so a pause does not
     // watch it: lines waiting in a file or pipe (or typed ahead) would end
     // every sleep at once and turn the pause into a busy loop.
-    sleeper_.wait(-1, clock_.idle_ns(), signals_.sleep_mask());
-    handle_signals();
+    sleep(-1, clock_.idle_ns());
 }
 
 void PlainMachine::tone(int hz) {
@@ -84,9 +83,10 @@ void PlainMachine::note(Note n, const char*) {
     if (n == Note::Beep && bell_ && sound_.needs_bell()) send("\a");
 }
 
-bool PlainMachine::sleep(std::int64_t timeout_ns) {
-    const Wake w = sleeper_.wait(STDIN_FILENO, timeout_ns, signals_.sleep_mask());
+bool PlainMachine::sleep(int fd, std::int64_t timeout_ns) {
+    const Wake w = sleeper_.wait(fd, timeout_ns, signals_.sleep_mask());
     handle_signals();
+    capture_.bound();
     return w == Wake::Input;
 }
 

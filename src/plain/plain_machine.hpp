@@ -48,8 +48,10 @@ class PlainMachine : public Machine {
     void note(Note n, const char* name) override;
 
   private:
-    // One sleep: until input, a signal or `timeout_ns`; true when there is input.
-    bool sleep(std::int64_t timeout_ns);
+    // One sleep: until `fd` has input (none when negative), a signal or
+    // `timeout_ns`; true when there is input. Standard error is kept to its
+    // bound meanwhile.
+    bool sleep(int fd, std::int64_t timeout_ns);
     void take_input();
     void handle_signals();
     void stop_for_shell();
