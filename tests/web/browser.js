@@ -1,6 +1,7 @@
 // The page in headless chromium, for the page's tests: the built
 // folder served on 127.0.0.1, a browser, and a few ways to watch the game.
 // (engines.js drives the same page in chromium, Firefox and WebKit alike.)
+import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {launchChromium} from './engines.js';
 import {serve} from './serve.js';
@@ -34,6 +35,18 @@ export async function openGame(env, options = {viewport: {width: 1440, height: 8
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   }
   return {page, trouble};
+}
+
+// Plays one game on a fresh page, closes it, and checks that the page made
+// no request outside its origin and logged no error.
+export async function game(env, fn, options) {
+  const {page, trouble} = await openGame(env, options);
+  try {
+    await fn(page);
+  } finally {
+    await page.close();
+  }
+  assert.deepEqual(trouble, []);
 }
 
 export const cells = (page) => page.evaluate(() => window.dormak.cells());

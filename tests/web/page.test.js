@@ -3,7 +3,7 @@
 // the beep, the screen reader's text, the end and another game.
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
-import {FOOTER, cells, openGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
+import {FOOTER, cells, game as playGame, press, pressCharacter, start, turnPagesUntil, waitFor} from './browser.js';
 import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
 import {violations} from './axe.js';
 
@@ -13,17 +13,7 @@ let env;
 before(async () => { env = await start(); });
 after(async () => { await env.stop(); });
 
-// Plays one game on a fresh page; every test ends by checking that the page
-// made no request outside its origin and logged no error.
-async function game(fn, options) {
-  const {page, trouble} = await openGame(env, options);
-  try {
-    await fn(page);
-  } finally {
-    await page.close();
-  }
-  assert.deepEqual(trouble, []);
-}
+const game = (fn, options) => playGame(env, fn, options);
 
 describe('the title screen', () => {
   it('is the framed menu in yellow on blue, with the cursor behind the question marks', () =>

@@ -5,7 +5,7 @@
 // end's button stays clear of the touch keys.
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
-import {openGame, press, start, turnPagesUntil, waitFor} from './browser.js';
+import {game as playGame, press, start, turnPagesUntil, waitFor} from './browser.js';
 import {decodePng} from './png.js';
 import {loadFont, unreadableCells} from './glyphs.js';
 
@@ -32,15 +32,7 @@ before(async () => {
 });
 after(async () => { await env.stop(); });
 
-async function game(fn, options) {
-  const {page, trouble} = await openGame(env, options);
-  try {
-    await fn(page);
-  } finally {
-    await page.close();
-  }
-  assert.deepEqual(trouble, []);
-}
+const game = (fn, options) => playGame(env, fn, options);
 
 const overlaps = (a, b) => a.x < b.x + b.width - 0.5 && b.x < a.x + a.width - 0.5 &&
                            a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5;
