@@ -1,6 +1,7 @@
 #include "plain/line_reader.hpp"
 
 #include "console/code_page.hpp"
+#include "console/pc_keys.hpp"
 
 namespace dormak {
 
@@ -36,9 +37,10 @@ void LineReader::take_line(std::string_view line) {
     }
     for (std::size_t i = 0; i < line.size();) {
         const char32_t c = decode_utf8(line, i);
-        // ASCII, control characters (Tab, Esc) included, is its own byte.
-        const int byte = c > 0 && c < 0x80 ? static_cast<int>(c) : unicode_to_kamenicky(c);
-        keys_.push_back(static_cast<std::uint8_t>(byte > 0 ? byte : '?'));
+        // ASCII, control characters (Tab, Esc) included, is its own byte;
+        // any other character the byte a key typing it gives the game.
+        const int byte = c > 0 && c < 0x80 ? static_cast<int>(c) : typed_character_byte(c);
+        keys_.push_back(static_cast<std::uint8_t>(byte));
     }
 }
 

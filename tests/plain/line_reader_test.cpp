@@ -32,6 +32,7 @@ TEST(LineReader, EachCharacterOfALineIsAKey) {
         {"a Slovak letter as its code-page byte", {"č\n"}, false, "\x87"},
         {"a capital, in a line with CR LF", {"Ž\r\n"}, false, "\x92"},
         {"a letter the code page lacks", {"€\n"}, false, "?"},
+        {"a control glyph of the code page, as a key typing it gives it", {"☺♪\n"}, false, "??"},
         {"a letter split between two reads", {"\xC4", "\x8D\n"}, false, "\x87"},
         {"control characters are keys too", {"\t\x1b\n"}, false, "\t\x1b"},
         {"no key before the line's end", {"ab"}, false, ""},
