@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "posix/monotonic.hpp"
 #include "console/console.hpp"
-#include "terminal/real_clock.hpp"
-#include "terminal/sleeper.hpp"
+#include "posix/monotonic.hpp"
+#include "posix/real_clock.hpp"
+#include "posix/sleeper.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game on the real machine: the terminal it was started in, the sound
 // device, the clock. Every way out gives the terminal back as it was: an
 // ordinary end and a failure through the machine's destructor, a signal
-// through its handler (see terminal/signal_guard.hpp).
+// through its handler (see posix/signal_guard.hpp).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,9 +13,10 @@
 
 #include "plain/plain_choice.hpp"
 #include "plain/plain_machine.hpp"
+#include "posix/command_line.hpp"
+#include "posix/input_ended.hpp"
 #include "shell/game.hpp"
 #include "story/story.hpp"
-#include "terminal/command_line.hpp"
 #include "terminal/real_machine.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminal/locale_utf8.hpp"
+#include "posix/locale_utf8.hpp"
 
 namespace dormak {
 

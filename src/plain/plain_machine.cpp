@@ -7,8 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "terminal/job_control.hpp"
-#include "terminal/real_machine.hpp"
+#include "posix/input_ended.hpp"
+#include "posix/job_control.hpp"
 
 namespace dormak {
 

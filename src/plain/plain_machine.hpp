@@ -22,11 +22,11 @@
 #include "console/machine.hpp"
 #include "plain/line_reader.hpp"
 #include "plain/plain_writer.hpp"
-#include "terminal/game_sound.hpp"
-#include "terminal/real_clock.hpp"
-#include "terminal/signal_guard.hpp"
-#include "terminal/sleeper.hpp"
-#include "terminal/stderr_capture.hpp"
+#include "posix/game_sound.hpp"
+#include "posix/real_clock.hpp"
+#include "posix/signal_guard.hpp"
+#include "posix/sleeper.hpp"
+#include "posix/stderr_capture.hpp"
 
 namespace dormak {
 

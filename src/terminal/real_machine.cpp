@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
+#include "posix/job_control.hpp"
 #include "posix/monotonic.hpp"
-#include "terminal/job_control.hpp"
 
 namespace dormak {
 

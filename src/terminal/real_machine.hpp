@@ -7,18 +7,16 @@
 #include <cstdint>
 
 #include "console/machine.hpp"
-#include "terminal/game_sound.hpp"
+#include "posix/game_sound.hpp"
+#include "posix/input_ended.hpp"
+#include "posix/real_clock.hpp"
+#include "posix/signal_guard.hpp"
+#include "posix/sleeper.hpp"
+#include "posix/stderr_capture.hpp"
 #include "terminal/key_input.hpp"
-#include "terminal/real_clock.hpp"
-#include "terminal/signal_guard.hpp"
-#include "terminal/sleeper.hpp"
-#include "terminal/stderr_capture.hpp"
 #include "terminal/terminal.hpp"
 
 namespace dormak {
-
-// Standard input has ended: no key can ever come again.
-struct InputEnded {};
 
 class RealMachine : public Machine {
   public:

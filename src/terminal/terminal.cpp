@@ -12,10 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "terminal/bounded_write.hpp"
+#include "posix/bounded_write.hpp"
+#include "posix/job_control.hpp"
+#include "posix/locale_utf8.hpp"
+#include "posix/signal_guard.hpp"
 #include "terminal/curses.hpp"
-#include "terminal/job_control.hpp"
-#include "terminal/locale_utf8.hpp"
 
 namespace dormak {
 
@@ -94,6 +95,8 @@ bool terminal_size(int& rows, int& cols) {
 }  // namespace
 
 Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
+    // A signal that ends the program gives the terminal back through this.
+    SignalGuard::set_terminal_restore(&Terminal::emergency_restore);
     utf8_ = locale_is_utf8();
     have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/code_page.hpp"
-#include "terminal/locale_utf8.hpp"
+#include "posix/locale_utf8.hpp"
 #include "terminal/terminal_key_tables.hpp"
 
 namespace dormak {

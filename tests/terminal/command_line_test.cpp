@@ -1,7 +1,7 @@
 // The command line: what each argument list asks for, where the answer is
 // written, and the built binary answering --help, --version and a wrong
 // argument without a terminal.
-#include "terminal/command_line.hpp"
+#include "posix/command_line.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

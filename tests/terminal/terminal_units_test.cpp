@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "terminal/bounded_write.hpp"
-#include "terminal/real_clock.hpp"
-#include "terminal/sleeper.hpp"
-#include "terminal/stderr_capture.hpp"
+#include "posix/bounded_write.hpp"
+#include "posix/real_clock.hpp"
+#include "posix/sleeper.hpp"
+#include "posix/stderr_capture.hpp"
 
 namespace {
 

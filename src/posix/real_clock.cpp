@@ -1,4 +1,4 @@
-#include "terminal/real_clock.hpp"
+#include "posix/real_clock.hpp"
 
 #include <ctime>
 

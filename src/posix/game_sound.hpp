@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "posix/stderr_capture.hpp"
 #include "speaker/pc_speaker.hpp"
-#include "terminal/stderr_capture.hpp"
 
 namespace dormak {
 

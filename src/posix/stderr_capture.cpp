@@ -1,4 +1,4 @@
-#include "terminal/stderr_capture.hpp"
+#include "posix/stderr_capture.hpp"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "posix/bounded_write.hpp"
 #include "posix/signal_lists.hpp"
-#include "terminal/bounded_write.hpp"
 
 namespace dormak {
 

@@ -1,10 +1,10 @@
-#include "terminal/job_control.hpp"
+#include "posix/job_control.hpp"
 
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include "terminal/signal_guard.hpp"
+#include "posix/signal_guard.hpp"
 
 namespace dormak {
 

@@ -1,4 +1,4 @@
-#include "terminal/bounded_write.hpp"
+#include "posix/bounded_write.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "terminal/signal_guard.hpp"
+#include "posix/signal_guard.hpp"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -7,8 +7,7 @@
 #include <csignal>
 
 #include "posix/signal_lists.hpp"
-#include "terminal/stderr_capture.hpp"
-#include "terminal/terminal.hpp"
+#include "posix/stderr_capture.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DORMAK_SANITIZED 1
@@ -31,11 +30,14 @@ volatile std::sig_atomic_t got_continue = 0;
 
 std::atomic<bool> leaving{false};
 
-// The faults of the program itself (fault_signals) are always taken,
-// whatever was inherited.
-// The rest of the signals that end a program by default. One the program was
-// started with ignored (nohup, a background job of a shell without job
-// control) stays ignored.
+// Read in the handler: a lock-free atomic, so the read is async-signal-safe.
+std::atomic<SignalGuard::TerminalRestore> terminal_restore{nullptr};
+static_assert(std::atomic<SignalGuard::TerminalRestore>::is_always_lock_free);
+
+// The signals that end a program by default, besides the faults of the
+// program itself (fault_signals), which are always taken, whatever was
+// inherited. One of these the program was started with ignored (nohup, a
+// background job of a shell without job control) stays ignored.
 constexpr int enders[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM,
                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 // The game's own.
@@ -44,7 +46,7 @@ constexpr int taken[] = {SIGWINCH, SIGTSTP, SIGCONT};
 // The terminal and standard error given back, then the signal once more,
 // with its default action.
 void give_back() {
-    Terminal::emergency_restore();
+    if (const SignalGuard::TerminalRestore restore = terminal_restore.load()) restore();
     StderrCapture::emergency_release();
 }
 
@@ -144,6 +146,10 @@ SignalGuard::SignalGuard() {
     // only for a bad argument.
     pthread_sigmask(SIG_BLOCK, &blocked, &sleep_mask_);
     for (const int sig : taken) sigdelset(&sleep_mask_, sig);
+}
+
+void SignalGuard::set_terminal_restore(TerminalRestore restore) {
+    terminal_restore.store(restore);
 }
 
 bool SignalGuard::take_resize() {

@@ -1,4 +1,4 @@
-#include "terminal/command_line.hpp"
+#include "posix/command_line.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "terminal/sleeper.hpp"
+#include "posix/sleeper.hpp"
 
 #include <cerrno>
 #include <ctime>
