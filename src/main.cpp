@@ -1,7 +1,8 @@
-// The game on the real machine: the terminal it was started in, the sound
-// device, the clock. Every way out gives the terminal back as it was: an
-// ordinary end and a failure through the machine's destructor, a signal
-// through its handler (see posix/signal_guard.hpp).
+// The game on the real machine: the terminal it was started in, drawn on as
+// a full screen or written to in plain lines, the sound device, the clock.
+// Every way out gives the terminal back as it was: an ordinary end and a
+// failure through the machine's destructor, a signal through the guard's
+// handler (posix/signal_guard.hpp), which runs the full screen's restore.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,12 +44,13 @@ void fill_closed_standard_streams() {
 
 int main(int argc, char** argv) {
     fill_closed_standard_streams();
-    // --help and --version answer before anything touches the terminal.
-    if (const auto code = dormak::answer_command_line(argc, argv)) return *code;
+    const dormak::CommandLine command_line = dormak::parse_command_line(argc, argv);
+    // --help, --version and a refusal answer before anything touches the
+    // terminal.
+    if (const auto code = dormak::answer_command_line(command_line)) return *code;
     std::setlocale(LC_ALL, "");
     // Plain lines when asked for, and where the full screen cannot work.
-    const bool plain =
-        dormak::parse_command_line(argc, argv).plain || dormak::full_screen_impossible();
+    const bool plain = command_line.plain || dormak::full_screen_impossible();
     int code = 0;
     std::string message;
     try {
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
             dormak::PlainMachine machine(dormak::locale_charset());
             code = dormak::run_game(machine, dormak::play_story);
         } else {
-            dormak::RealMachine machine(dormak::parse_command_line(argc, argv).resize_terminal);
+            dormak::RealMachine machine(command_line.resize_terminal);
             code = dormak::run_game(machine, dormak::play_story);
         }
     } catch (const dormak::InputEnded&) {

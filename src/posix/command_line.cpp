@@ -47,6 +47,12 @@ std::string printable(std::string_view arg) {
     return out;
 }
 
+// The one-line usage error for `arg`.
+CommandLine refusal(const char* what, std::string_view arg) {
+    return {CommandLine::Action::Refuse,
+            std::string("dormak: ") + what + " '" + printable(arg) + "' (try 'dormak --help')\n"};
+}
+
 }  // namespace
 
 std::string_view game_version() {
@@ -56,10 +62,20 @@ std::string_view game_version() {
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine answer;
     // Every argument must be one of the six; the first of --help and
-    // --version decides, --plain and --resize-terminal go with any.
+    // --version decides, --plain and --resize-terminal go with any. A "--"
+    // ends the options, as for every command; the game takes no operands,
+    // so whatever comes after it is refused, whatever it looks like.
+    bool options_ended = false;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         CommandLine::Action action;
+        if (!options_ended && arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (options_ended) {
+            return refusal("unexpected argument", arg);
+        }
         if (arg == "--plain") {
             answer.plain = true;
             continue;
@@ -74,9 +90,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             continue;
         } else {
             const bool option = arg.size() > 1 && arg[0] == '-';
-            return {CommandLine::Action::Refuse,
-                    std::string("dormak: ") + (option ? "unknown option" : "unexpected argument") +
-                        " '" + printable(arg) + "' (try 'dormak --help')\n"};
+            return refusal(option ? "unknown option" : "unexpected argument", arg);
         }
         if (answer.action == CommandLine::Action::Play) answer.action = action;
     }
@@ -86,9 +100,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return answer;
 }
 
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out,
-                                       std::FILE* err) {
-    const CommandLine answer = parse_command_line(argc, argv);
+std::optional<int> answer_command_line(const CommandLine& answer, std::FILE* out, std::FILE* err) {
     switch (answer.action) {
         case CommandLine::Action::Play:
             return std::nullopt;

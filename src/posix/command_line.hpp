@@ -1,7 +1,9 @@
-// The command line: --help and --version are answered on standard output
-// before the terminal is touched; --resize-terminal starts the game as
-// usual, asking a small window to grow; anything else is refused with a
-// one-line usage error. Without arguments the game simply starts.
+// The command line, read once in main: --help and --version are answered on
+// standard output before the terminal is touched; --plain plays in plain
+// lines of text, whatever the terminal can do; --resize-terminal plays as
+// usual, asking a small window to grow; "--" ends the options; anything else,
+// and anything after "--", is refused with a one-line usage error. Without
+// arguments (or with "--" alone) the game simply starts.
 #pragma once
 
 #include <cstdio>
@@ -34,7 +36,7 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // Prints what the command line asks for to out or err and gives the exit
 // code, or nothing when the game is to start. A failed write of the help or
 // the version is reported on err and gives 1.
-std::optional<int> answer_command_line(int argc, const char* const* argv, std::FILE* out = stdout,
+std::optional<int> answer_command_line(const CommandLine& answer, std::FILE* out = stdout,
                                        std::FILE* err = stderr);
 
 }  // namespace dormak

@@ -57,7 +57,19 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         {{"--Help"}, Action::Refuse, 2},
         {{"--help=yes"}, Action::Refuse, 2},
         {{"-hV"}, Action::Refuse, 2},
-        {{"--"}, Action::Refuse, 2},
+        // "--" ends the options as getopt's does; the game takes no operands,
+        // so anything after it is refused, also what looks like an option.
+        {{"--"}, Action::Play, 0},
+        {{"--plain", "--"}, Action::Play, 0, true},
+        {{"--", "x"}, Action::Refuse, 2},
+        {{"--", "--plain"}, Action::Refuse, 2},
+        {{"--", "--help"}, Action::Refuse, 2},
+        {{"--", "--"}, Action::Refuse, 2},
+        {{"--", ""}, Action::Refuse, 2},
+        {{"--help", "--"}, Action::Help, 0},
+        {{"-V", "--"}, Action::Version, 0},
+        {{"--help", "--", "x"}, Action::Refuse, 2},
+        {{"--bogus", "--"}, Action::Refuse, 2},
         {{"-"}, Action::Refuse, 2},
         {{""}, Action::Refuse, 2},
         {{"story"}, Action::Refuse, 2},
@@ -94,6 +106,10 @@ TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {
     const Case cases[] = {
         {{"--bogus"}, "dormak: unknown option '--bogus' (try 'dormak --help')\n"},
         {{"-h", "save.dat"}, "dormak: unexpected argument 'save.dat' (try 'dormak --help')\n"},
+        // After "--" every argument is an operand, and the game takes none.
+        {{"--", "x"}, "dormak: unexpected argument 'x' (try 'dormak --help')\n"},
+        {{"--", "--help"}, "dormak: unexpected argument '--help' (try 'dormak --help')\n"},
+        {{"--", "--"}, "dormak: unexpected argument '--' (try 'dormak --help')\n"},
         // A newline or an escape sequence in the argument must neither break the
         // line nor reach the terminal as a control code.
         {{"a\nb"}, "dormak: unexpected argument 'a\\x0Ab' (try 'dormak --help')\n"},
@@ -125,6 +141,20 @@ TEST(CommandLineBinary, AnswersWithoutATerminal) {
     EXPECT_EQ(refused.exit_code, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "dormak: unknown option '--fullscreen' (try 'dormak --help')\n");
+}
+
+// "--" alone plays, as no arguments do: without a terminal in plain lines,
+// to the end of standard input (/dev/null). An operand after it is refused.
+TEST(CommandLineBinary, DoubleDashPlaysAndAnOperandAfterItIsRefused) {
+    const Outcome plays = run_binary({"--"});
+    EXPECT_EQ(plays.exit_code, 1);
+    EXPECT_NE(plays.out, "");
+    EXPECT_EQ(plays.err, "dormak: standard input ended, the game cannot go on\n");
+
+    const Outcome refused = run_binary({"--", "x"});
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "dormak: unexpected argument 'x' (try 'dormak --help')\n");
 }
 
 TEST(CommandLineBinary, VersionIntoAFullDiskFails) {

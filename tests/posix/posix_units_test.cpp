@@ -1,5 +1,5 @@
-// The small units of the terminal machine on their own: the sleep, the
-// clock, the capture of standard error and the write that gives up.
+// The small units both terminal machines stand on, on their own: the sleep,
+// the clock, the capture of standard error and the write that gives up.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
