@@ -13,8 +13,9 @@
 // and standard output is a terminal. The ending's flashes are blank screens
 // and leave no line.
 //
-// The signals are the terminal machine's: Ctrl-C, a hang-up or a request to
-// terminate end the game by that signal, Ctrl-Z stops it until `fg`.
+// The signals go as on the full screen, through the same guard
+// (posix/signal_guard.hpp): Ctrl-C, a hang-up or a request to terminate end
+// the game by that signal, Ctrl-Z stops it until `fg`.
 #pragma once
 
 #include <cstdint>
@@ -72,9 +73,10 @@ class PlainMachine : public Machine {
     // terminal (a file or a pipe gets the text alone), and not in Emacs'
     // shell buffer, which would show it as "^G".
     const bool bell_;
-    // After the signals are blocked, so the sound's threads never take them.
-    // Silent when standard error could not be captured: the game rings the
-    // terminal's bell for a beep then.
+    // After the capture, which it asks: silent when standard error could not
+    // be captured, and the game rings the terminal's bell for a beep then.
+    // Its threads block every signal but the faults by themselves (see
+    // posix/game_sound.hpp), so the signals stay with the game's thread.
     GameSound sound_;
 };
 

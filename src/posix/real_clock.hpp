@@ -1,4 +1,5 @@
-// The PC's real-time clock on the terminal machine.
+// The PC's real-time clock on both terminal machines (the full screen and
+// plain lines).
 #pragma once
 
 #include <cstdint>

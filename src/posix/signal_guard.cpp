@@ -43,13 +43,13 @@ constexpr int enders[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2
 // The game's own.
 constexpr int taken[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
-// The terminal and standard error given back, then the signal once more,
-// with its default action.
+// The terminal (when the full screen has it) and standard error given back.
 void give_back() {
     if (const SignalGuard::TerminalRestore restore = terminal_restore.load()) restore();
     StderrCapture::emergency_release();
 }
 
+// Everything given back, then the signal once more, with its default action.
 void on_way_out(int sig) {
     // Another thread is already on its way out: it ends the program.
     if (leaving.exchange(true)) {

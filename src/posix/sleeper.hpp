@@ -1,5 +1,6 @@
-// The terminal machine's one way to wait: for a key on the terminal, a
-// signal, or the end of a pause, without using the processor meanwhile.
+// The one way both terminal machines (the full screen and plain lines) wait:
+// for input on standard input, a signal, or the end of a pause, without
+// using the processor meanwhile.
 #pragma once
 
 #include <poll.h>

@@ -1,9 +1,10 @@
-// Standard error while the game is on the screen. Whatever a library prints
-// there (the sound system's complaints, a sanitizer's report, the message of
-// a failed assertion) would land on top of the game's screen, so for the
-// whole game descriptor 2 is a file in memory; when the terminal has been
-// given back, its contents go to the real standard error. The crash and
-// signal handlers do the same with async-signal-safe calls only.
+// Standard error while the game runs. Whatever a library prints there (the
+// sound system's complaints, a sanitizer's report, the message of a failed
+// assertion) would land on top of the game's screen, or among its plain
+// lines, so for the whole game descriptor 2 is a file in memory; when the
+// game is over (the terminal given back), its contents go to the real
+// standard error. The crash and signal handlers do the same with
+// async-signal-safe calls only.
 #pragma once
 
 #include <sys/types.h>
