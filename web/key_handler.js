@@ -1,7 +1,7 @@
 // The player's keys and clicks on the game: a key pressed becomes the PC's
-// bytes (keys.js) and repeats while held as the PC's typematic did; a click
-// gives the game the keyboard back; the first key or click starts the
-// speaker.
+// bytes (keys.js), handed to the typematic, which repeats them while the key
+// is held; a click gives the game the keyboard back; a key or a click also
+// starts the speaker (a browser sounds only after a gesture).
 import {hideTurnHint} from './layout.js';
 import {pcKeyBytes} from './keys.js';
 import {showTouchKeys} from './touch.js';

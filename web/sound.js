@@ -1,6 +1,6 @@
 // The page's switches of the speaker: the sound button mutes it and gives
-// the sound back, and a hidden page keeps it quiet. (The first key or touch
-// starts it: key_handler.js, touch.js.)
+// the sound back, and a hidden page keeps it quiet. (A key, a click or a
+// touch starts it: key_handler.js, touch.js.)
 const $ = (id) => document.getElementById(id);
 const game = $('game');
 const muteButton = $('mute');

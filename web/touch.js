@@ -1,7 +1,7 @@
 // The touch keys: a strip of buttons for a screen without a keyboard (the
 // digits and letters the game asks for, and Ďalej for the page key), shown at
-// the first touch or at once on a touch-only device; the sound and full
-// screen buttons move in among them.
+// the first touch, or at once where the main pointer is a finger; the sound
+// and full screen buttons move in among them.
 import {hideTurnHint, layout} from './layout.js';
 
 const $ = (id) => document.getElementById(id);
@@ -18,8 +18,9 @@ export function showTouchKeys() {
 // A touch key gives its letter or digit; the page key gives Enter.
 const touchKeyBytes = (b) => (b.dataset.key === 'page' ? [13] : [b.dataset.key.charCodeAt(0)]);
 
-// The touch keys' bytes go to the game's key buffer while a game is played
-// (playing() says so); the first touch of one also starts the speaker.
+// Shows the touch keys when their time comes. Their bytes go to the game's
+// key buffer while a game is played (playing() says so); a touch of one also
+// starts the speaker, as a key does.
 export function listenToTouchKeys({keys, speaker, playing}) {
   window.addEventListener('touchstart', showTouchKeys, {passive: true, once: true});
   if (window.matchMedia('(pointer: coarse)').matches) showTouchKeys();
