@@ -1,5 +1,8 @@
 #include "console/pc_keys.hpp"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "console/code_page.hpp"
 
 namespace dormak {
@@ -40,6 +43,15 @@ char number_row_digit(char32_t c, bool plus_too) {
     for (const RowKey& k : row)
         if (c == k.small || c == k.capital) return k.digit;
     return 0;
+}
+
+bool number_row_types_plus(const char* lc_all, const char* lc_ctype, const char* lang) {
+    for (const char* v : {lc_all, lc_ctype, lang}) {
+        if (v == nullptr || *v == '\0') continue;
+        const std::string_view name = v;
+        return name.starts_with("sk_") || name.starts_with("cs_");
+    }
+    return false;
 }
 
 }  // namespace dormak

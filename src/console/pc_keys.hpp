@@ -113,4 +113,10 @@ int typed_character_byte(char32_t c);
 // keyboard types '+' too.
 char number_row_digit(char32_t c, bool plus_too);
 
+// Whether the player's keyboard is taken for a Slovak or Czech one, whose
+// key 1 types '+': the locale, named by the first of LC_ALL, LC_CTYPE and
+// LANG that is set and not empty (nullptr for one that is not set), as the
+// C library reads them, is Slovak (sk_) or Czech (cs_).
+bool number_row_types_plus(const char* lc_all, const char* lc_ctype, const char* lang);
+
 }  // namespace dormak

@@ -1,5 +1,7 @@
 #include "plain/plain_machine.hpp"
 
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,19 +16,43 @@ namespace dormak {
 
 namespace {
 
-// Emacs' shell buffer shows the terminal's bell as the text "^G"; it says
-// it is there by this variable.
-bool inside_emacs() {
-    const char* v = std::getenv("INSIDE_EMACS");
+bool is_set(const char* name) {
+    const char* v = std::getenv(name);
     return v != nullptr && *v != '\0';
+}
+
+// Emacs' shell buffer shows the terminal's bell as the text "^G", and shows
+// a line typed into it by itself; it says it is there by this variable.
+bool inside_emacs() {
+    return is_set("INSIDE_EMACS");
+}
+
+// Whether the player's typing is on the player's screen already, so that the
+// game writes no echo of its own. A terminal's line editing echoes what is
+// typed (whatever standard output is: `dormak | tee game.txt`), and so does
+// Emacs' buffer, whose terminal has its echo off. Under ssh without a
+// terminal of its own (ssh -T, or a command given to ssh) the player's own
+// terminal, at the other end, echoes the lines typed into the pipe the game
+// reads; ssh says so by SSH_CONNECTION without SSH_TTY. A file or a pipe
+// anywhere else is echoed by nobody.
+bool typing_shown() {
+    termios t{};
+    if (tcgetattr(STDIN_FILENO, &t) == 0) return (t.c_lflag & ECHO) != 0 || inside_emacs();
+    struct stat st {};
+    const bool pipe =
+        fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+    return pipe && is_set("SSH_CONNECTION") && !is_set("SSH_TTY");
 }
 
 }  // namespace
 
 PlainMachine::PlainMachine(Charset charset)
     : writer_(charset),
+      reader_(number_row_types_plus(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                    std::getenv("LANG"))),
       in_terminal_(isatty(STDIN_FILENO) == 1),
       out_terminal_(isatty(STDOUT_FILENO) == 1),
+      typing_shown_(typing_shown()),
       bell_(out_terminal_ && !inside_emacs()),
       sound_(capture_) {}
 
@@ -59,6 +85,7 @@ void PlainMachine::present() {
 std::uint8_t PlainMachine::read_key(Read) {
     present();
     while (!reader_.has_key()) {
+        if (input_ended_) end_of_input();
         if (sleep(STDIN_FILENO, -1)) take_input();
     }
     return reader_.pop();
@@ -95,17 +122,23 @@ void PlainMachine::take_input() {
     const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n > 0) {
-        // A line typed on the terminal the lines are written to is on the
-        // player's screen with its end, shown by the terminal's echo (or, in
-        // Emacs' shell buffer, whose terminal does not echo, by Emacs): the
-        // output stands at the start of a line. Lines written elsewhere (a
-        // pipe to tee) keep the game's own echo of the answer.
-        if (in_terminal_ && out_terminal_) writer_.line_echoed();
+        // What the player typed is on the player's screen (see
+        // typing_shown), and so is its line end, unless Ctrl-D handed over
+        // a part of a line. Lines nobody sees typed keep the game's own
+        // echo of the answer.
+        if (typing_shown_) writer_.typing_echoed(buf[n - 1] == '\n');
         reader_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
         return;
     }
+    // The end of input is the end, also on a terminal, where Ctrl-D ends it
+    // each time it is typed on an empty line: after `x` Ctrl-D (which hands
+    // over the x without a line end) the next Ctrl-D ends the game, once the
+    // keys of the line have been read.
+    input_ended_ = true;
     reader_.end();
-    if (reader_.has_key()) return;
+}
+
+void PlainMachine::end_of_input() {
     // On a terminal, perhaps a hang-up, whose signal comes a moment later.
     if (in_terminal_) sleeper_.wait_for_hangup(signals_.sleep_mask());
     throw InputEnded{};

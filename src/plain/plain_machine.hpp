@@ -54,6 +54,7 @@ class PlainMachine : public Machine {
     // bound meanwhile.
     bool sleep(int fd, std::int64_t timeout_ns);
     void take_input();
+    [[noreturn]] void end_of_input();
     void handle_signals();
     void stop_for_shell();
     // Everything to standard output; a failed write ends the game.
@@ -69,6 +70,10 @@ class PlainMachine : public Machine {
     Sleeper sleeper_;
     const bool in_terminal_;
     const bool out_terminal_;
+    // What the player types is on the player's screen without the game's
+    // echo.
+    const bool typing_shown_;
+    bool input_ended_ = false;
     // A beep without a sound device rings the terminal's bell: only on a
     // terminal (a file or a pipe gets the text alone), and not in Emacs'
     // shell buffer, which would show it as "^G".

@@ -1,5 +1,7 @@
 #include "plain/plain_writer.hpp"
 
+#include <utility>
+
 namespace dormak {
 
 namespace {
@@ -9,10 +11,21 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+// The page footer's row, whose words stand between angle brackets that set
+// them off on the screen; read out, they are only "less" and "greater".
+constexpr int footer_row = 24;
+
+std::string footer_words(std::string text) {
+    if (text.size() > 4 && text.starts_with("< ") && text.ends_with(" >"))
+        return text.substr(2, text.size() - 4);
+    return text;
+}
+
 }  // namespace
 
 std::string PlainWriter::row_now(const Screen& s, int row, bool& open) const {
-    const std::string whole = row_reading(s, row, charset_);
+    std::string whole = row_reading(s, row, charset_);
+    if (row == footer_row) whole = footer_words(std::move(whole));
     open = false;
     if (row != s.cursor_row() || s.cursor_col() == 1) return whole;
     std::string head = row_reading(s, row, charset_, s.cursor_col() - 1, true);
@@ -25,16 +38,16 @@ std::string PlainWriter::update(const Screen& s) {
     std::string out;
     if (echoed_) {
         // The terminal shows the prompt's row with the player's answer after
-        // it, and the answer's line end.
+        // it, and (mostly) the answer's line end.
         echoed_ = false;
         if (open_row_ != 0) {
             echoed_row_ = open_row_;
-        } else {
+            if (echoed_line_end_) open_row_ = 0;
+        } else if (echoed_line_end_) {
             // A line of the player's own (at a footer, mostly an empty one)
             // already stands between the last text and the next.
             line_typed_ = true;
         }
-        open_row_ = 0;
     }
     if (s.clears() != clears_) {
         // A new screen: all of it is new, also what the last one said too.

@@ -3,7 +3,8 @@
 // Each time it is asked, it gives the text that is new on the screen since it
 // last gave any: the whole screen after a clear, otherwise the rows that
 // changed. A row is a line (see console/screen_text.hpp for what is left out
-// of it), a run of empty rows is one empty line, and the row the cursor is
+// of it; the page footer is its words, without the angle brackets around
+// them), a run of empty rows is one empty line, and the row the cursor is
 // writing (the option prompt, a count not finished yet) is given without its
 // line end, so that what follows on that row continues the line.
 #pragma once
@@ -22,10 +23,15 @@ class PlainWriter {
 
     // What is new since the last call (empty when nothing is).
     std::string update(const Screen& s);
-    // The player's line was echoed by the terminal (its line editing, echo
-    // on): what the game echoes of it on the row being written is on the
-    // player's screen already, and the output stands at the start of a line.
-    void line_echoed() { echoed_ = true; }
+    // What the player typed was echoed by the terminal (its line editing,
+    // echo on): what the game echoes of it on the row being written is on
+    // the player's screen already. With `line_end`, so is the end of the
+    // line, and the output stands at the start of a line; without it (a part
+    // of a line handed over by Ctrl-D) the row goes on after the typing.
+    void typing_echoed(bool line_end) {
+        echoed_ = true;
+        echoed_line_end_ = line_end;
+    }
     // The end of the game: a line left open is ended.
     std::string finish();
 
@@ -47,6 +53,7 @@ class PlainWriter {
     // parts that text from the next as an empty line would.
     bool line_typed_ = false;
     bool echoed_ = false;
+    bool echoed_line_end_ = false;
 };
 
 }  // namespace dormak

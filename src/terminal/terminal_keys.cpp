@@ -12,14 +12,8 @@ namespace dormak {
 using namespace key_tables;
 
 KeyLocale KeyLocale::from(const char* lc_all, const char* lc_ctype, const char* lang, bool utf8) {
-    const char* name = nullptr;
-    for (const char* v : {lc_all, lc_ctype, lang})
-        if (v != nullptr && *v != '\0') {
-            name = v;
-            break;
-        }
-    const std::string_view n = name != nullptr ? name : "";
-    return KeyLocale{.utf8 = utf8, .number_row_plus = n.starts_with("sk_") || n.starts_with("cs_")};
+    return KeyLocale{.utf8 = utf8,
+                     .number_row_plus = number_row_types_plus(lc_all, lc_ctype, lang)};
 }
 
 KeyLocale KeyLocale::of_environment() {
@@ -110,10 +104,10 @@ void KeyDecoder::ground(std::uint8_t b, Keys& out) {
         out.add(ext(scan::ctrl_at));
     } else if (b == 0x7F) {
         out.add(chr(8));  // Backspace sends DEL
-    } else if (b == '+' && locale_.number_row_plus) {
-        out.add(chr('1'));  // the key labelled 1 of a Slovak or Czech keyboard
     } else if (b < 0x80) {
-        out.add(chr(b));
+        // '+' is the key labelled 1 of a Slovak or Czech keyboard.
+        const char digit = number_row_digit(b, locale_.number_row_plus);
+        out.add(chr(digit != 0 ? static_cast<std::uint8_t>(digit) : b));
     } else if (is_c1_introducer(b)) {
         eight_bit_control(b);
     } else if (b == c1_string_terminator) {

@@ -13,7 +13,8 @@ namespace {
 
 using namespace dormak;
 
-const std::string footer = "< Ak si si prečítal stlač klávesu. >\n";
+// The footer as its words, without the brackets the screen sets them off by.
+const std::string footer = "Ak si si prečítal stlač klávesu.\n";
 
 // Each case: the keys of a game, and the text written at the first key wait
 // whose text holds `marker`.
@@ -155,7 +156,7 @@ TEST(PlainWriter, ThePromptsLine) {
     s = fresh();
     text_at(s, 9, 22, "??? - ");
     EXPECT_EQ(echoed.update(s), "\n??? - ");
-    echoed.line_echoed();
+    echoed.typing_echoed(true);
     // The menu's beep comes before its echo: a look at the screen between them.
     EXPECT_EQ(echoed.update(s), "");
     s.put('7');
@@ -167,11 +168,25 @@ TEST(PlainWriter, ThePromptsLine) {
     EXPECT_EQ(echoed.update(s), "\nOdpúšťam ti !\n\n" + footer);
     // The Enter typed at the footer, echoed, parts this screen from the
     // next: no empty line of the writer's own.
-    echoed.line_echoed();
+    echoed.typing_echoed(true);
     s.clear();
     text_at(s, 4, 3, "Pred tebou stojí stará brána.");
     s.end_of_line();
     EXPECT_EQ(echoed.update(s), "Pred tebou stojí stará brána.\n");
+
+    // Ctrl-D handed over the answer typed without a line end: the game's
+    // echo of it is not written again, and the next screen ends the line.
+    PlainWriter handed(Charset::Utf8);
+    s = fresh();
+    text_at(s, 9, 22, "??? - ");
+    EXPECT_EQ(handed.update(s), "\n??? - ");
+    handed.typing_echoed(false);
+    s.put('x');
+    EXPECT_EQ(handed.update(s), "");
+    s.clear();
+    text_at(s, 4, 4, "Dávaj si pozor na to, čo píšeš !");
+    s.move_to(1, 10);
+    EXPECT_EQ(handed.update(s), "\n\nDávaj si pozor na to, čo píšeš !\n");
 
     // The game ends with the prompt's line open: the end closes it.
     PlainWriter open(Charset::Utf8);
