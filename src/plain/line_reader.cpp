@@ -1,7 +1,5 @@
 #include "plain/line_reader.hpp"
 
-#include <algorithm>
-
 #include "console/code_page.hpp"
 
 namespace dormak {

@@ -73,6 +73,7 @@ class PlainMachine : public Machine {
     // What the player types is on the player's screen without the game's
     // echo.
     const bool typing_shown_;
+    // Standard input has ended: the keys the reader still holds are the last.
     bool input_ended_ = false;
     // A beep without a sound device rings the terminal's bell: only on a
     // terminal (a file or a pipe gets the text alone), and not in Emacs'
