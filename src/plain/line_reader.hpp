@@ -9,9 +9,10 @@
 // A line is keys typed ahead, and the PC's keyboard buffer held fifteen of
 // them (typed_ahead_keys): of a longer line the reader keeps the first
 // fifteen keys and drops the rest up to the line's end, as the PC dropped
-// what was typed beyond its buffer. So the reader holds at most one line's
-// fifteen keys (in their bytes) beside the keys of what it was last fed,
-// however long a line is, or whether it ends at all.
+// what was typed beyond its buffer. So the reader holds at most the bytes of
+// one line's fifteen keys, beside the keys of the lines it was fed and has
+// not yet given (the plain machine reads on only once it has taken them
+// all), however long a line is, or whether it ends at all.
 #pragma once
 
 #include <cstddef>
