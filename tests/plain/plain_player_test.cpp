@@ -106,13 +106,20 @@ TEST(PlainPlayer, APartialLineThenCtrlDEndsTheGame) {
               "dormak: standard input ended, the game cannot go on\n");
 }
 
+// An ALSA configuration whose default device is a card that is not there:
+// the game has no sound device, however the machine it runs on is set up.
+std::string no_sound_card(const dormak::sim::ScratchDir& dir) {
+    const std::string path = (dir / "no-card.conf").string();
+    std::ofstream(path) << "pcm.!default { type hw card 31 }\n";
+    return path;
+}
+
 // Without a sound device a beep is the terminal's bell, but not in Emacs'
 // buffer, which would show it as "^G". The menu letter's echo beeps.
 TEST(PlainPlayer, TheBellRingsButNotInEmacs) {
     if (!Session::available()) GTEST_SKIP() << "tmux is not installed";
     const dormak::sim::ScratchDir dir("plain-bell");
-    const std::string no_card = (dir / "no-card.conf").string();
-    std::ofstream(no_card) << "pcm.!default { type hw card 31 }\n";
+    const std::string no_card = no_sound_card(dir);
     struct Case {
         const char* what;
         std::vector<std::string> env;
@@ -177,6 +184,10 @@ bool read_until(int fd, std::string& out, const std::string& text) {
 // through a pipe: the game keeps what it can use of it, and plays on.
 TEST(PlainPlayer, ALongLineDoesNotGrowTheGame) {
     constexpr std::size_t line_bytes = 64u << 20;
+    // No sound server's library comes in meanwhile (the sound device is a
+    // card that is not there): what grows is the game's own.
+    const dormak::sim::ScratchDir dir("plain-long-line");
+    const std::string no_card = no_sound_card(dir);
     int in[2], out[2];
     ASSERT_EQ(pipe(in), 0);
     ASSERT_EQ(pipe(out), 0);
@@ -188,14 +199,15 @@ TEST(PlainPlayer, ALongLineDoesNotGrowTheGame) {
         for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
         unsetenv("TERM");
         setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("ALSA_CONFIG_PATH", no_card.c_str(), 1);
         execl(DORMAK_BINARY, DORMAK_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     // Should the game die, a write gets EPIPE rather than ending the test.
-    struct sigaction ignore {
-    }, was{};
+    struct sigaction ignore = {};
+    struct sigaction was = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &was);
     std::string seen;
