@@ -50,8 +50,10 @@ TEST(PlainPipe, AWholeGameFromAFileOfAnswers) {
     const std::string in = (dir / "answers.txt").string();
     std::ofstream(in) << answers;
     const auto start = std::chrono::steady_clock::now();
+    // Not under ssh, whose player would see the answers typed (the tests may
+    // run there).
     const std::string status =
-        run("cat " + shell_quote(in) + " | env -u TERM LC_ALL=C.UTF-8 " +
+        run("cat " + shell_quote(in) + " | env -u TERM -u SSH_CONNECTION LC_ALL=C.UTF-8 " +
             shell_quote(DORMAK_BINARY) + " >" + shell_quote((dir / "out").string()) + " 2>" +
             shell_quote((dir / "err").string()) + "; echo $?");
     const double seconds =

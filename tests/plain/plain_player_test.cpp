@@ -198,6 +198,7 @@ TEST(PlainPlayer, ALongLineDoesNotGrowTheGame) {
         dup2(out[1], STDOUT_FILENO);
         for (const int fd : {in[0], in[1], out[0], out[1]}) close(fd);
         unsetenv("TERM");
+        unsetenv("SSH_CONNECTION");
         setenv("LC_ALL", "C.UTF-8", 1);
         setenv("ALSA_CONFIG_PATH", no_card.c_str(), 1);
         execl(DORMAK_BINARY, DORMAK_BINARY, static_cast<char*>(nullptr));
