@@ -1,5 +1,7 @@
 #include "terminal/key_input.hpp"
 
+#include <cstddef>
+
 namespace dormak {
 
 void KeyInput::feed(std::string_view bytes, std::int64_t now_ns) {

@@ -5,7 +5,6 @@
 // as it stands.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string_view>
@@ -20,8 +19,9 @@ class KeyInput {
     // Esc. Esc is only ever a wrong key in this game, so a long wait costs
     // the player nothing, while a wait too short splits a key whose bytes a
     // slow link (ssh over a bad line) brings apart: F5 would become Esc and
-    // the digits 1 and 5, and a digit answers. Once a sequence has begun
-    // (ESC [ 1), it waits for its end however long that takes.
+    // the digits 1 and 5, and a digit answers. The same wait, counted from
+    // the last byte, ends a sequence or string that stops arriving (Alt-[,
+    // Alt-P): it is abandoned, and the keys typed after it count again.
     static constexpr std::int64_t escape_wait_ns = 500'000'000;
 
     explicit KeyInput(KeyLocale locale = KeyLocale::of_environment()) : decoder_(locale) {}

@@ -1,9 +1,8 @@
 #include "terminal/terminal_keys.hpp"
 
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
-#include "console/code_page.hpp"
 #include "posix/locale_utf8.hpp"
 #include "terminal/terminal_key_tables.hpp"
 
@@ -359,9 +358,12 @@ void KeyDecoder::mouse(std::uint8_t b, Keys& out) {
 }
 
 bool KeyDecoder::waiting() const {
-    return state_ == State::escape || state_ == State::introducer ||
-           state_ == State::string_escape || state_ == State::utf8 ||
-           (state_ == State::mouse && lead_ && left_ == 1);
+    // Everything but a paste: what a terminal sends by itself (a reply, a
+    // report) arrives whole, so a sequence that stops arriving was typed
+    // (Alt-[ begins a CSI, Alt-P a DCS) and must not swallow the keys after
+    // it. A paste is the player's own text, as long as it is, and keeps
+    // waiting for its end marker.
+    return state_ != State::ground && state_ != State::paste;
 }
 
 KeyDecoder::Keys KeyDecoder::time_out() {
@@ -380,14 +382,17 @@ KeyDecoder::Keys KeyDecoder::time_out() {
             out.add(bad_character);
             state_ = State::ground;
             break;
+        case State::control:
+        case State::linux_function:
         case State::mouse:
-            if (lead_ && left_ == 1) {
-                // The report's last byte, a coordinate of its own.
-                lead_ = false;
-                state_ = State::ground;
-            }
+        case State::string:
+            // Abandoned: none of it is a key, and what comes next counts
+            // again. (A mouse report waiting for the second byte of its last
+            // coordinate had its row in the lead byte.)
+            state_ = State::ground;
             break;
-        default:
+        case State::ground:
+        case State::paste:
             break;
     }
     return out;

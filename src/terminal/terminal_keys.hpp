@@ -8,7 +8,6 @@
 // nothing, so no digit inside a sequence can ever answer a question.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +58,7 @@ struct KeyLocale {
 // control sent as a UTF-8 character is no key.
 // A sequence broken off by a byte that cannot belong to it gives nothing,
 // and the byte is read afresh; CAN and SUB break it off and are gone too.
+// One that stops arriving is abandoned once nothing has come for a while.
 class KeyDecoder {
   public:
     // What one byte completed: none, one key, or the key of a sequence
@@ -74,18 +74,18 @@ class KeyDecoder {
     explicit KeyDecoder(KeyLocale locale = {}) : locale_(locale) {}
 
     Keys put(std::uint8_t b);
-    // Whether what came last reads differently when more follows at once:
-    // a lone Esc, an Esc followed by an introducer, the Esc that may begin a
-    // string's terminator, the start of a UTF-8 character, a mouse report's
-    // last byte that may begin a coordinate of two. Such an input is taken
-    // as it stands (time_out) when nothing follows for a while.
+    // Whether something is open that reads differently when more follows:
+    // a lone Esc, an Esc followed by an introducer, a control sequence or a
+    // string not yet ended, the start of a UTF-8 character, a mouse report.
+    // Such an input is taken as it stands (time_out) when nothing follows
+    // for a while. Only a paste waits for its end however long it takes.
     bool waiting() const;
     // Nothing followed in time: a lone Esc is Esc, ESC and an introducer
     // that is a letter is Alt with it (ESC O is Alt-O), the Esc inside a
-    // string ends the string and is Esc, half a UTF-8 character is '?', the
-    // mouse report's last byte was all of its row.
-    // A sequence begun in earnest (ESC [ 1 ...) is not taken at all: the rest
-    // of it is on its way, and none of it must pass for a key.
+    // string ends the string and is Esc, half a UTF-8 character is '?'. A
+    // sequence or string left open (Alt-[ and Alt-P begin one, and so does
+    // a stray 8-bit C1 byte) is abandoned without a key, so the keys after
+    // it count again; none of its bytes passes for a key.
     Keys time_out();
     // Forgets whatever is open.
     void reset() { *this = KeyDecoder{locale_}; }

@@ -375,8 +375,8 @@ TEST(KeyDecoder, NoByteInsideASequenceIsAKey) {
 }
 
 // The Esc's wait: a lone Esc becomes Esc after it, a key's halves within it
-// are one key, and a sequence begun in earnest waits for its end however
-// long the link takes.
+// are one key, and a sequence or string that stops arriving is abandoned
+// after it.
 std::string take_all(KeyInput& in) {
     std::string out;
     while (in.has_key()) out += static_cast<char>(in.pop());
@@ -398,16 +398,6 @@ TEST(KeyInput, EscWaitsForTheRestOfAKey) {
         EXPECT_EQ(in.wait_left_ns(wait), -1);
     }
     {
-        // The rest of F5 long after its ESC [ 1: still F5, and no digit meanwhile.
-        KeyInput in(KeyLocale{});
-        in.feed("\x1b[1", 0);
-        EXPECT_EQ(in.wait_left_ns(0), -1);
-        in.expire(5 * wait);
-        EXPECT_FALSE(in.has_key());
-        in.feed("5~", 5 * wait);
-        EXPECT_EQ(take_all(in), "\0\x3f"s);
-    }
-    {
         // Alt-O is ESC O and nothing more.
         KeyInput in(KeyLocale{});
         in.feed("\x1bO", 0);
@@ -422,6 +412,59 @@ TEST(KeyInput, EscWaitsForTheRestOfAKey) {
         in.drop_pending();
         in.feed("5", 0);
         EXPECT_EQ(take_all(in), "5");
+    }
+}
+
+// Alt-P opens a device-control string, Alt-[ a control sequence, and so
+// does a stray 8-bit C1 byte: a key typed within the Esc's wait becomes part
+// of it and is gone, but once nothing has come for the wait the string or
+// sequence is abandoned, and the next key counts again.
+TEST(KeyInput, NoSequenceLeftOpenSwallowsTheKeysAfterIt) {
+    constexpr std::int64_t ms = 1'000'000;
+    constexpr std::int64_t wait = KeyInput::escape_wait_ns;
+    struct Opened {
+        const char* what;
+        std::string opened;  // at 0 ms
+        std::string typed;   // at 100 ms, within the wait
+        bool utf8;
+    };
+    const Opened cases[] = {
+        {"Alt-P, then 1: a DCS", "\x1bP", "1", true},
+        {"Alt-[, then 1: a CSI", "\x1b[", "1", true},
+        {"Alt-[, then 1 ; 2", "\x1b[", "1;2", true},
+        {"Alt-], then 2: an OSC", "\x1b]", "2", true},
+        {"Alt-_, then 3: an APC", "\x1b_", "3", true},
+        {"Alt-[, then [: a Linux function key", "\x1b[", "[", true},
+        {"Alt-[, then M and 1: a mouse report", "\x1b[", "M1", true},
+        {"Alt-[, then M and an ô: a mouse report in UTF-8", "\x1b[", "M\xc3", true},
+        {"an 8-bit CSI byte, then 1", "\x9b", "1", false},
+        {"an 8-bit DCS byte, then 1", "\x90", "1", false},
+        {"an 8-bit OSC as a UTF-8 character, then 2", "\xc2\x9d", "2", true},
+        {"an 8-bit SS3 as a UTF-8 character, then 1", "\xc2\x8f", "1", true},
+    };
+    for (const Opened& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyInput in(KeyLocale{.utf8 = c.utf8});
+        in.feed(c.opened, 0);
+        in.expire(100 * ms);
+        in.feed(c.typed, 100 * ms);
+        EXPECT_EQ(in.wait_left_ns(100 * ms), wait);
+        in.expire(100 * ms + wait - 1);
+        EXPECT_FALSE(in.has_key()) << "nothing typed within the wait is a key";
+        in.expire(100 * ms + wait);
+        EXPECT_EQ(in.wait_left_ns(100 * ms + wait), -1) << "nothing is open any more";
+        in.feed("7", 100 * ms + wait + 1);
+        EXPECT_EQ(take_all(in), "7");
+    }
+    {
+        // A paste is the player's text, however long it takes: only its end
+        // marker ends it.
+        KeyInput in(KeyLocale{});
+        in.feed("\x1b[200~12", 0);
+        EXPECT_EQ(in.wait_left_ns(0), -1);
+        in.expire(5 * wait);
+        in.feed("34\x1b[201~7", 5 * wait);
+        EXPECT_EQ(take_all(in), "7");
     }
 }
 
