@@ -9,7 +9,7 @@
 
 namespace dormak {
 
-RealMachine::RealMachine(bool resize_terminal) : terminal_(resize_terminal), sound_(capture_) {}
+RealMachine::RealMachine(bool) : sound_(capture_) {}
 
 RealMachine::~RealMachine() {
     // The terminal first: a sound device slow to close must not keep the

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "posix/bounded_write.hpp"
 #include "posix/job_control.hpp"
@@ -26,9 +28,26 @@ namespace {
 // the bytes that put the terminal back and the terminal modes the shell had.
 char restore_bytes[512];
 std::size_t restore_length = 0;
+// Where in them the terminal's own screen comes back (rmcup): a window the
+// game made larger is asked back to its size just before, so that the
+// shell's screen returns in the window it had.
+std::size_t screen_back_at = 0;
 struct termios shell_modes;
 bool have_shell_modes = false;
 std::atomic<bool> terminal_taken{false};
+
+// The window the game's own request made larger: the size asked for, and
+// the request that gives back the size it had. Set by the game's thread
+// only while window_grown is false; the way out sends it only while the
+// window still has the size the game asked for.
+struct GrownWindow {
+    int rows = 0;
+    int cols = 0;
+    char size_back[32] = {};
+    std::size_t length = 0;
+};
+GrownWindow grown_window;
+std::atomic<bool> window_grown{false};
 
 int add_restore_byte(int c) {
     if (restore_length < sizeof restore_bytes)
@@ -73,6 +92,11 @@ bool takes_output() {
     return r > 0 && (out.revents & POLLOUT) != 0;
 }
 
+const char* getenv_or_empty(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
+
 // Whether a variable gives a size: a number above 0.
 bool size_variable(const char* name) {
     const char* v = std::getenv(name);
@@ -82,6 +106,7 @@ bool size_variable(const char* name) {
     return *end == '\0' && n > 0;
 }
 
+// Async-signal-safe (a single ioctl).
 bool terminal_size(int& rows, int& cols) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -92,9 +117,30 @@ bool terminal_size(int& rows, int& cols) {
     return false;
 }
 
+// The request that gives a window the game made larger its size back, or
+// nothing when there is none to give back: the game never made it larger,
+// or the player has resized it since. Async-signal-safe.
+std::string_view size_back_request() {
+    if (!window_grown.load()) return {};
+    int rows = 0;
+    int cols = 0;
+    if (!terminal_size(rows, cols) || rows != grown_window.rows || cols != grown_window.cols)
+        return {};
+    return {grown_window.size_back, grown_window.length};
+}
+
+// Whether the terminal keeps a stack of window titles, which its screen of
+// its own pushes on entering and pops on leaving (xterm's smcup and rmcup
+// send CSI 22 ; 0 ; 0 t and CSI 23 ; 0 ; 0 t): a title set meanwhile then
+// goes when the game's screen does.
+bool keeps_title_stack(const char* smcup, const char* rmcup) {
+    return smcup != nullptr && rmcup != nullptr && std::strstr(smcup, "\x1b[22;") != nullptr &&
+           std::strstr(rmcup, "\x1b[23;") != nullptr;
+}
+
 }  // namespace
 
-Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
+Terminal::Terminal() {
     // A signal that ends the program gives the terminal back through this.
     SignalGuard::set_terminal_restore(&Terminal::emergency_restore);
     utf8_ = locale_is_utf8();
@@ -135,19 +181,24 @@ Terminal::Terminal(bool resize_terminal) : may_ask_to_grow_(resize_terminal) {
     if (cursor_style_ != nullptr) cursor_reset_ = tiparm(cursor_style_, 0);
     // The VGA drew its cursor in the colour of the text under it (yellow on
     // the game's blue), where a terminal's own cursor colour may hardly
-    // show. A terminal that says how to set its cursor's colour, and how to
-    // give back its own, gets it so.
-    cursor_colour_ = capability("Cs");
-    cursor_colour_reset_ = capability("Cr");
-    if (cursor_colour_reset_ == nullptr || palette_ == Palette::none) cursor_colour_ = nullptr;
+    // show. A terminal known to set its cursor's colour, and to give back
+    // its own, gets it so.
+    if (palette_ != Palette::none) {
+        CursorColourStrings c =
+            cursor_colour_strings(getenv_or_empty("TERM"), capability("Cs"), capability("Cr"));
+        cursor_colour_ = std::move(c.set);
+        cursor_colour_reset_ = std::move(c.reset);
+    }
 
     restore_length = 0;
     add_restore(capability("sgr0"));
     add_restore(capability("cnorm"));
     add_restore(cursor_reset_.empty() ? nullptr : cursor_reset_.c_str());
-    if (cursor_colour_ != nullptr) add_restore(cursor_colour_reset_);
+    if (!cursor_colour_.empty()) add_restore(cursor_colour_reset_.c_str());
+    screen_back_at = restore_length;
     if (const char* rmcup = capability("rmcup")) {
         add_restore(rmcup);
+        title_ = keeps_title_stack(capability("smcup"), rmcup);
     } else {
         // No screen of its own to leave: the game's screen is cleared.
         add_restore(capability("clear"));
@@ -191,6 +242,8 @@ void Terminal::restore() {
     attrset(A_NORMAL);
     curs_set(1);
     reset_cursor_style();
+    send(size_back_request());
+    window_grown = false;
     endwin();
     delscreen(scr_);
     scr_ = nullptr;
@@ -207,10 +260,20 @@ void Terminal::emergency_restore() {
     // In the background the terminal is the shell's: leave it alone.
     if (!JobControl::in_foreground()) return;
     discard_unsent_output();
+    char bytes[sizeof restore_bytes + sizeof grown_window.size_back];
+    std::size_t n = 0;
+    const std::string_view size_back = size_back_request();
+    for (std::size_t i = 0; i < restore_length; ++i) {
+        if (i == screen_back_at)
+            for (const char c : size_back) bytes[n++] = c;
+        bytes[n++] = restore_bytes[i];
+    }
+    if (screen_back_at == restore_length)
+        for (const char c : size_back) bytes[n++] = c;
     // A terminal that does not read (a stuck link) gets what it takes in a
     // second; its modes are set all the same, without waiting for it. Nothing
     // more can be done about either failing on the way out.
-    write_within(STDOUT_FILENO, restore_bytes, restore_length, 1000);
+    write_within(STDOUT_FILENO, bytes, n, 1000);
     if (have_shell_modes) set_modes(TCSANOW, shell_modes);
 }
 
@@ -222,6 +285,8 @@ void Terminal::suspend() {
     curs_set(1);
     reset_cursor_style();
     endwin();
+    // Leaving the game's screen took its title away.
+    titled_ = false;
     terminal_taken = false;
 }
 
@@ -251,16 +316,60 @@ void Terminal::resized() {
     size_known_ = known || (size_variable("LINES") && size_variable("COLUMNS"));
     rows_ = LINES;
     cols_ = COLS;
+    if (known) window_resized(rows, cols);
     full_redraw_ = true;
     clearok(curscr, TRUE);
+}
+
+void Terminal::ask_to_grow() {
+    grow_to_rows_ = rows_ > Screen::rows ? rows_ : Screen::rows;
+    grow_to_cols_ = cols_ > Screen::cols ? cols_ : Screen::cols;
+    grow_from_rows_ = rows_;
+    grow_from_cols_ = cols_;
+    char request[32];
+    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", grow_to_rows_, grow_to_cols_);
+    send(request);
+}
+
+void Terminal::window_resized(int rows, int cols) {
+    // Read again with nothing changed (after a suspension).
+    if (grow_to_rows_ != 0 && rows == grow_from_rows_ && cols == grow_from_cols_) return;
+    if (grow_to_rows_ == 0) {
+        // Not asked to grow, or the player has resized it since: the
+        // window's size is the player's to keep.
+        if (window_grown && (rows != grown_window.rows || cols != grown_window.cols))
+            window_grown = false;
+        return;
+    }
+    if (rows == grow_to_rows_ && cols == grow_to_cols_ && !window_grown) {
+        grown_window.rows = rows;
+        grown_window.cols = cols;
+        const int n = std::snprintf(grown_window.size_back, sizeof grown_window.size_back,
+                                    "\x1b[8;%d;%dt", grow_from_rows_, grow_from_cols_);
+        grown_window.length = static_cast<std::size_t>(n);
+        window_grown = true;
+    }
+    // What comes next, the window's own or its player's.
+    grow_to_rows_ = 0;
+    grow_to_cols_ = 0;
+}
+
+void Terminal::give_title() {
+    if (!title_ || titled_) return;
+    send("\x1b]0;DORMAK\a");
+    titled_ = true;
+}
+
+void Terminal::send(const char* s) {
+    if (s != nullptr) send(std::string_view(s));
 }
 
 // For the cursor's style, always right after a curs_set, which leaves
 // nothing of curses' own waiting to be sent (putp would queue it behind
 // everything, to the end of the program).
-void Terminal::send(const char* s) {
-    if (s == nullptr) return;
-    std::size_t left = std::strlen(s);
+void Terminal::send(std::string_view bytes) {
+    const char* s = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = write(STDOUT_FILENO, s, left);
         if (n < 0 && errno == EINTR) continue;
@@ -272,7 +381,7 @@ void Terminal::send(const char* s) {
 
 void Terminal::reset_cursor_style() {
     if (cursor_colour_set_ >= 0) {
-        send(cursor_colour_reset_);
+        send(cursor_colour_reset_.c_str());
         cursor_colour_set_ = -1;
     }
     if (!cursor_styled_) return;

@@ -8,6 +8,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 #include "terminal/terminal_colours.hpp"
@@ -22,20 +23,22 @@ struct TerminalUnusable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The terminal taken over and given back, and what is drawn on it. The
+// members live in two files, as the comments of their groups say:
+// terminal.cpp (taking and giving back, the window's size and title) and
+// terminal_display.cpp (the colours, the drawing, the cursor).
 class Terminal {
   public:
+    // terminal.cpp
+
     // Takes over the terminal on standard input and output: the alternate
     // screen, no echo, keys one by one, the cursor under the game's control.
-    // setlocale(LC_ALL, "") must have run before. With `resize_terminal`, a
-    // window found too small is asked to grow (see ask_to_grow).
-    explicit Terminal(bool resize_terminal = false);
+    // setlocale(LC_ALL, "") must have run before.
+    Terminal();
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Draws the screen model, or the notice when the terminal is too small
-    // or does not know its size.
-    void show(const Screen& s);
     // The terminal's size may have changed: read it again; the next show
     // draws everything.
     void resized();
@@ -50,16 +53,48 @@ class Terminal {
     // Takes the terminal over again after someone else may have used it
     // (the program was stopped and continued from outside).
     void retake();
-    // Gives the terminal back for good; the destructor does it too.
+    // Gives the terminal back for good; the destructor does it too. A window
+    // the game made larger is asked back to the size it had.
     void restore();
 
     // Async-signal-safe: puts the terminal back as the shell had it (the
     // saved terminal modes, cursor visible in the terminal's own style,
-    // colours reset, alternate screen left), unless the program is in the
-    // background. For the handlers of the signals that end the program.
+    // colours reset, the window's size and title back, alternate screen
+    // left), unless the program is in the background. For the handlers of
+    // the signals that end the program.
     static void emergency_restore();
 
+    // terminal_display.cpp
+
+    // Draws the screen model, or the notice when the terminal is too small
+    // or does not know its size; a window too small is asked to grow once
+    // each time it becomes so.
+    void show(const Screen& s);
+
   private:
+    // terminal.cpp
+
+    // Asks the terminal's window for 25 rows and 80 columns at least, a
+    // larger side kept (xterm's window operation, which VTE terminals,
+    // urxvt, mlterm and konsole honour too); a terminal that cannot or will
+    // not resize itself ignores it, and the notice stays.
+    void ask_to_grow();
+    // The window has this size now: whether the game's request made it so
+    // (then the way out asks for the old size again), or the player did.
+    void window_resized(int rows, int cols);
+    // The window titled DORMAK, where the terminal takes the title away
+    // again with the game's screen.
+    void give_title();
+    // The cursor's style and colour the terminal's own again.
+    void reset_cursor_style();
+    // Straight to the terminal, past curses' own output queue.
+    static void send(const char* s);
+    static void send(std::string_view bytes);
+    // The terminal is the game's from the constructor until restore().
+    bool active() const { return scr_ != nullptr; }
+
+    // terminal_display.cpp
+
     struct Colour {
         short pair;
         unsigned attr;
@@ -72,19 +107,8 @@ class Terminal {
     Colour colour(int fg, int bg);
     void draw_cell(int col, int row, const Cell& c);
     void draw_notice();
-    // Asks the terminal's window for 25 rows and 80 columns at least (xterm's
-    // window operation, which VTE terminals honour too); a terminal that
-    // cannot resize itself ignores it, and the notice stays.
-    void ask_to_grow();
     // The cursor in the colour of its cell's text, as the VGA drew it.
     void colour_cursor(const Screen& s);
-    // The cursor's style and colour the terminal's own again.
-    void reset_cursor_style();
-    // Straight to the terminal, past curses' own output queue.
-    static void send(const char* s);
-
-    // The terminal is the game's from the constructor until restore().
-    bool active() const { return scr_ != nullptr; }
 
     ::screen* scr_ = nullptr;
     bool utf8_ = false;
@@ -95,10 +119,19 @@ class Terminal {
     bool size_known_ = true;
     bool full_redraw_ = true;
     bool notice_shown_ = false;
-    // Whether a small window may be asked to grow, and whether it was asked
-    // since it last fitted: once each time it becomes too small.
-    bool may_ask_to_grow_ = false;
+    // Whether the window was asked to grow since it last fitted: once each
+    // time it becomes too small.
     bool asked_to_grow_ = false;
+    // The size asked for (0 when no request waits for its answer) and the
+    // size the window had then.
+    int grow_to_rows_ = 0;
+    int grow_to_cols_ = 0;
+    int grow_from_rows_ = 0;
+    int grow_from_cols_ = 0;
+    // Whether the terminal gives its own title back with its screen, and
+    // whether the game's title is up.
+    bool title_ = false;
+    bool titled_ = false;
     int cursor_ = -1;  // the visibility last asked of curses
     // The terminal's string to set its cursor's style (nullptr when it has
     // none), the one that gives back the terminal's own style, and whether
@@ -107,10 +140,10 @@ class Terminal {
     std::string cursor_reset_;
     bool cursor_styled_ = false;
     // The terminal's strings to set its cursor's colour and to give back its
-    // own (terminfo's Cs and Cr: xterm's OSC 12 and OSC 112; nullptr when it
-    // has none), and the colour set (-1: the terminal's own).
-    const char* cursor_colour_ = nullptr;
-    const char* cursor_colour_reset_ = nullptr;
+    // own ("" when it has none: see cursor_colour_strings), and the colour
+    // set (-1: the terminal's own).
+    std::string cursor_colour_;
+    std::string cursor_colour_reset_;
     int cursor_colour_set_ = -1;
     std::array<short, 16 * 8> pairs_{};  // per fg * 8 + bg, 0 when not yet made
     short next_pair_ = 1;

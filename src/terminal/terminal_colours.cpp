@@ -66,8 +66,10 @@ PaletteChoice choose_palette(const ColourFacts& f) {
     if (own.rgb && own.colours >= 0x1000000) return {Palette::direct, ""};
     const Declared emulator = declared_by_emulator(f);
     // GNU screen drops every 24-bit colour, whatever the terminal around it
-    // (whose COLORTERM it passes on) can show.
-    const bool screen = f.term.rfind("screen", 0) == 0;
+    // (whose COLORTERM it passes on) can show; it says so by its TERM, or,
+    // under a `term` line of .screenrc that names another (xterm-256color),
+    // by the STY it sets for the programs in it.
+    const bool screen = f.term.rfind("screen", 0) == 0 || !f.sty.empty();
     const bool direct_declared =
         !screen && (own.rgb || own.tc || f.colorterm == "truecolor" || f.colorterm == "24bit" ||
                     emulator == Declared::direct);
@@ -88,6 +90,13 @@ PaletteChoice choose_palette(const ColourFacts& f) {
     }
     if (own.colours >= 16) return {Palette::ansi16, ""};
     return {Palette::ansi8, ""};
+}
+
+CursorColourStrings cursor_colour_strings(std::string_view term, const char* cs, const char* cr) {
+    if (cs != nullptr && cr != nullptr) return {cs, cr};
+    const std::string_view fam = family(term);
+    if (term.starts_with("rxvt-unicode") || fam == "st") return {"\x1b]12;%p1%s\a", "\x1b]112\a"};
+    return {};
 }
 
 std::string sibling_name(std::string_view term, std::string_view kind) {

@@ -38,6 +38,7 @@ struct ColourFacts {
     std::string vte_version;      // VTE_VERSION, set by VTE terminals (gnome-terminal ...): "7006"
     std::string konsole_version;  // KONSOLE_VERSION, set by konsole
     std::string mlterm;           // MLTERM, set by mlterm
+    std::string sty;              // STY, set by GNU screen whatever TERM it gives
     // The terminfo entry of a name ("" for TERM's own).
     std::function<EntryColours(const std::string&)> entry;
 };
@@ -57,6 +58,19 @@ PaletteChoice choose_palette(const ColourFacts& facts);
 // The family's entry of a kind ("xterm-256color", "direct" gives
 // "xterm-direct"), or "" when TERM is that entry already.
 std::string sibling_name(std::string_view term, std::string_view kind);
+
+// How the game sets its cursor's colour (a terminfo string whose one
+// parameter is the colour, "rgb:RR/GG/BB") and gives the terminal's own
+// back; both empty where the terminal cannot do both.
+struct CursorColourStrings {
+    std::string set;
+    std::string reset;
+    bool operator==(const CursorColourStrings&) const = default;
+};
+// From TERM and its entry's Cs and Cr (nullptr where it has none). The
+// entries of urxvt and st have neither, though both terminals obey xterm's
+// OSC 12 and OSC 112: their families get those.
+CursorColourStrings cursor_colour_strings(std::string_view term, const char* cs, const char* cr);
 
 // The curses colour number of a DOS colour (0-15): 0-7 or 0-15 in the
 // terminal's ANSI order, 16-255, or 0xRRGGBB for direct colour.

@@ -46,6 +46,7 @@ std::string Terminal::choose_colours() {
     facts.vte_version = variable("VTE_VERSION");
     facts.konsole_version = variable("KONSOLE_VERSION");
     facts.mlterm = variable("MLTERM");
+    facts.sty = variable("STY");
     facts.entry = [](const std::string& name) {
         return read_entry(name.empty() ? nullptr : name.c_str());
     };
@@ -106,7 +107,7 @@ void Terminal::draw_notice() {
                    cols_);
     } else {
         wchar_t size[64];
-        std::swprintf(size, 64, utf8_ ? L"Terminál má teraz %dx%d." : L"Terminal ma teraz %dx%d.",
+        std::swprintf(size, 64, utf8_ ? L"Terminál má teraz %d×%d." : L"Terminal ma teraz %dx%d.",
                       cols_, rows_);
         const wchar_t* lines[] = {utf8_ ? L"DORMAK potrebuje terminál aspoň 80×25."
                                         : L"DORMAK potrebuje terminal aspon 80x25.",
@@ -123,14 +124,7 @@ void Terminal::draw_notice() {
         cursor_ = 0;
     }
     refresh();
-}
-
-void Terminal::ask_to_grow() {
-    char request[32];
-    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt",
-                  rows_ > Screen::rows ? rows_ : Screen::rows,
-                  cols_ > Screen::cols ? cols_ : Screen::cols);
-    send(request);
+    give_title();
 }
 
 void Terminal::show(const Screen& s) {
@@ -140,7 +134,7 @@ void Terminal::show(const Screen& s) {
         notice_shown_ = true;
         full_redraw_ = false;
         // Only a window of known size; a larger side stays as it is.
-        if (may_ask_to_grow_ && size_known_ && !asked_to_grow_) ask_to_grow();
+        if (size_known_ && !asked_to_grow_) ask_to_grow();
         asked_to_grow_ = true;
         return;
     }
@@ -171,18 +165,19 @@ void Terminal::show(const Screen& s) {
     move((rows_ - Screen::rows) / 2 + s.cursor_row() - 1,
          (cols_ - Screen::cols) / 2 + s.cursor_col() - 1);
     refresh();
+    give_title();
     if (visible != 0) colour_cursor(s);
 }
 
 // After a refresh, which leaves nothing of curses' own waiting to be sent.
 void Terminal::colour_cursor(const Screen& s) {
-    if (cursor_colour_ == nullptr) return;
+    if (cursor_colour_.empty()) return;
     const int fg = s.at(s.cursor_col(), s.cursor_row()).fg & 15;
     if (fg == cursor_colour_set_) return;
     const Rgb c = vga_palette[static_cast<std::size_t>(fg)];
     char rgb[16];
     std::snprintf(rgb, sizeof rgb, "rgb:%02x/%02x/%02x", c.r, c.g, c.b);
-    send(tiparm(cursor_colour_, rgb));
+    send(tiparm(cursor_colour_.c_str(), rgb));
     cursor_colour_set_ = fg;
 }
 

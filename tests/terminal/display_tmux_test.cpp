@@ -4,6 +4,7 @@
 // each kind of terminal can show, and a terminal without UTF-8 or without a
 // size still gets a readable screen.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cctype>
 #include <string>
@@ -260,7 +261,7 @@ TEST_F(TmuxScreen, ATooSmallWindowIsToldItsSize) {
     };
     const Case cases[] = {
         {"C.UTF-8",
-         {"DORMAK potrebuje terminál aspoň 80×25.", "Terminál má teraz 79x24.",
+         {"DORMAK potrebuje terminál aspoň 80×25.", "Terminál má teraz 79×24.",
           "Zväčši okno, hra počká."}},
         {"C",
          {"DORMAK potrebuje terminal aspon 80x25.", "Terminal ma teraz 79x24.",
@@ -284,46 +285,95 @@ TEST_F(TmuxScreen, ATooSmallWindowIsToldItsSize) {
     }
 }
 
-// Started with --resize-terminal (as the menu entry starts it), a window too
-// small is asked to grow with xterm's window operation: once each time it
-// becomes too small, for 25 rows and 80 columns or its larger side; never
-// without the option, and never when it fits. (tmux does not resize for it,
-// so the sizes below are tmux's own; what the game sent is read from the
-// bytes the pane received.)
-TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowOnlyWithTheOption) {
+// Every window resize request in what the pane received (a cursor move,
+// CSI 8 ; 1 H, is none).
+std::vector<std::string> window_requests(const std::string& bytes) {
+    std::vector<std::string> requests;
+    for (std::size_t at = bytes.find("\x1b[8;"); at != std::string::npos;
+         at = bytes.find("\x1b[8;", at + 1)) {
+        std::size_t end = at + 4;
+        while (end < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+            ++end;
+        if (end < bytes.size() && bytes[end] == 't')
+            requests.push_back(bytes.substr(at, end + 1 - at));
+    }
+    return requests;
+}
+
+// A window too small is asked to grow with xterm's window operation: once
+// each time it becomes too small, for 25 rows and 80 columns or its larger
+// side; never when it fits. Every way out asks the window back to the size
+// it had, if the game's request made it larger and the player has not
+// resized it since. (tmux resizes for neither: the test resizes the window
+// as a terminal that honours the request would, and reads what the game
+// sent from the bytes the pane received.)
+TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowAndBackAtTheEnd) {
     struct Size {
         int cols, rows;
     };
     struct Case {
         const char* what;
-        const char* args;
         Size first;
         std::vector<Size> later;
+        const char* ending;  // keys, or "" for a kill
+        const char* code;
         std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {"the menu entry's 80x24, enlarged, made small twice, enlarged",
-         "--resize-terminal",
+        {"80x24, grown, Ctrl-C",
+         {80, 24},
+         {{80, 25}},
+         "C-c",
+         "130",
+         {"\x1b[8;25;80t", "\x1b[8;24;80t"}},
+        {"80x24, grown, a kill",
+         {80, 24},
+         {{80, 25}},
+         "",
+         "143",
+         {"\x1b[8;25;80t", "\x1b[8;24;80t"}},
+        {"wide but short, grown, the game's end",
+         {100, 20},
+         {{100, 25}},
+         "B Space Space Space 3 Space Space",
+         "0",
+         {"\x1b[8;25;100t", "\x1b[8;20;100t"}},
+        {"grown, then the player's size",
+         {80, 24},
+         {{80, 25}, {90, 30}},
+         "C-c",
+         "130",
+         {"\x1b[8;25;80t"}},
+        {"grown, made small, enlarged by the player, small again, enlarged",
          {80, 24},
          {{80, 25}, {70, 20}, {72, 21}, {80, 25}},
+         "C-c",
+         "130",
          {"\x1b[8;25;80t", "\x1b[8;25;80t"}},
-        {"wide but short", "--resize-terminal", {100, 20}, {}, {"\x1b[8;25;100t"}},
-        {"large enough", "--resize-terminal", {80, 25}, {{90, 30}}, {}},
-        {"without the option", "", {80, 24}, {{80, 25}, {70, 20}}, {}},
+        {"never grown: it stays as it is", {80, 24}, {}, "C-c", "130", {"\x1b[8;25;80t"}},
+        {"large enough", {80, 25}, {{90, 30}}, "C-c", "130", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session tmux;
         Options o;
-        o.args = c.args;
         o.cols = c.first.cols;
         o.rows = c.first.rows;
         o.record = tmux.scratch("record");
         tmux.start(o);
+        // The game has drawn for the size: the notice with it, or the title
+        // centred in it.
         const auto shows_size = [&](Size z) {
-            if (z.cols >= 80 && z.rows >= 25) return tmux.wait_for_text(title);
-            return tmux.wait_for_text("Terminál má teraz " + std::to_string(z.cols) + "x" +
-                                      std::to_string(z.rows) + ".");
+            if (z.cols < 80 || z.rows < 25)
+                return tmux.wait_for_text("Terminál má teraz " + std::to_string(z.cols) + "×" +
+                                          std::to_string(z.rows) + ".");
+            return tmux.wait_for([&] {
+                const std::vector<std::string> rows = split_lines(tmux.screen());
+                const auto row = static_cast<std::size_t>((z.rows - 25) / 2 + 7);
+                return rows.size() > row && column_of(rows[row], title) ==
+                                                static_cast<std::size_t>((z.cols - 80) / 2 + 34);
+            });
         };
         ASSERT_TRUE(shows_size(c.first)) << tmux.screen();
         for (const Size z : c.later) {
@@ -331,25 +381,85 @@ TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowOnlyWithTheOption) {
                       std::to_string(z.rows));
             ASSERT_TRUE(shows_size(z)) << tmux.screen();
         }
-        tmux.send_keys("C-c");
-        ASSERT_EQ(tmux.wait_for_exit(), "130");
+        if (*c.ending == '\0') {
+            ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+            ASSERT_EQ(kill(tmux.game_pid(), SIGTERM), 0);
+        } else {
+            tmux.send_keys(c.ending);
+        }
+        ASSERT_EQ(tmux.wait_for_exit(), c.code);
         // Everything the game sent has been recorded once its restore has.
         ASSERT_TRUE(tmux.wait_for(
             [&] { return read_file(o.record).find("\x1b[?1049l") != std::string::npos; }));
-        const std::string bytes = read_file(o.record);
-        // Every window resize the pane received (a cursor move, CSI 8 ; 1 H,
-        // is none).
-        std::vector<std::string> requests;
-        for (std::size_t at = bytes.find("\x1b[8;"); at != std::string::npos;
-             at = bytes.find("\x1b[8;", at + 1)) {
-            std::size_t end = at + 4;
-            while (end < bytes.size() &&
-                   (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
-                ++end;
-            if (end < bytes.size() && bytes[end] == 't')
-                requests.push_back(bytes.substr(at, end + 1 - at));
+        EXPECT_EQ(window_requests(read_file(o.record)), c.requests);
+    }
+}
+
+// The window is titled DORMAK while the game runs, where the terminal keeps
+// a stack of titles that its screen of its own pushes and pops (xterm's
+// smcup and rmcup), so that the terminal's own title comes back with its
+// screen, however the game ends; elsewhere the title is left alone.
+TEST_F(TmuxScreen, TheWindowIsTitledOnlyWhereItsTitleComesBack) {
+    struct Case {
+        const char* what;
+        const char* term;
+        const char* keys;  // "" for a kill
+        const char* code;
+        bool titled;
+        int rows = 25;
+    };
+    const Case cases[] = {
+        {"a title stack, Ctrl-C", "tmux-title-stack", "C-c", "130", true},
+        {"a title stack, a kill", "tmux-title-stack", "", "143", true},
+        {"a title stack, the game's end", "tmux-title-stack", "B Space Space Space 3 Space Space",
+         "0", true},
+        {"a title stack, on a window too small", "tmux-title-stack", "C-c", "130", true, 24},
+        {"tmux's own entry: no stack", "tmux-256color", "C-c", "130", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session tmux;
+        // tmux's description with the screen of xterm's, which pushes the
+        // title and pops it.
+        const std::string terminfo = tmux.scratch("terminfo");
+        const std::string source = tmux.scratch("stack.src");
+        run("printf '%s\\n' 'tmux-title-stack|tmux with the title stack of xterm,' "
+            "'\tsmcup=\\E[?1049h\\E[22;0;0t, rmcup=\\E[?1049l\\E[23;0;0t, use=tmux-256color,' "
+            "> " +
+            shell_quote(source) + " && tic -x -o " + shell_quote(terminfo) + " " +
+            shell_quote(source) + " 2>&1");
+        Options o;
+        o.term = c.term;
+        o.env = {"TERMINFO=" + terminfo};
+        o.record = tmux.scratch("output");
+        o.rows = c.rows;
+        tmux.start(o);
+        ASSERT_TRUE(tmux.wait_for_text(o.rows < 25 ? "potrebuje" : title)) << tmux.screen();
+        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
+        if (*c.keys == '\0') {
+            ASSERT_EQ(kill(tmux.game_pid(), SIGTERM), 0);
+        } else {
+            tmux.send_keys(c.keys);
         }
-        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(tmux.finish().noted, c.code);
+        ASSERT_TRUE(tmux.wait_for([&] {
+            return read_file(o.record).find("\x1b[?1049l") != std::string::npos;
+        })) << "the terminal never got the end of the restore";
+        const std::string out = read_file(o.record);
+        const std::size_t push = out.find("\x1b[22;0;0t");
+        const std::size_t titled = out.find("\x1b]0;DORMAK\a");
+        const std::size_t pop = out.rfind("\x1b[23;0;0t");
+        if (!c.titled) {
+            EXPECT_EQ(titled, std::string::npos) << testing::PrintToString(out);
+            EXPECT_EQ(out.find("\x1b]2;"), std::string::npos);
+            continue;
+        }
+        ASSERT_NE(push, std::string::npos);
+        ASSERT_NE(titled, std::string::npos) << "never titled";
+        ASSERT_NE(pop, std::string::npos) << "the title never given back";
+        EXPECT_LT(push, titled);
+        EXPECT_LT(titled, pop);
+        EXPECT_EQ(out.find("\x1b]0;", titled + 1), std::string::npos) << "titled once";
     }
 }
 

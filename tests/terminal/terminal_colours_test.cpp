@@ -129,6 +129,7 @@ ColourFacts facts_of(const PaletteCase& c) {
         if (name == "VTE_VERSION") f.vte_version = value;
         if (name == "KONSOLE_VERSION") f.konsole_version = value;
         if (name == "MLTERM") f.mlterm = value;
+        if (name == "STY") f.sty = value;
     }
     const std::string term = c.term;
     const bool optional = c.ncurses_term;
@@ -229,6 +230,20 @@ TEST(TerminalColours, ThePaletteIsTheBestTheTerminalShows) {
          true,
          P::cube256,
          ""},
+        // ... also under .screenrc's "term xterm-256color", where only STY
+        // tells it is screen.
+        {"screen with term xterm-256color, in gnome-terminal",
+         "xterm-256color",
+         {"STY=1234.pts-0.host", "COLORTERM=truecolor", "VTE_VERSION=7006"},
+         true,
+         P::cube256,
+         ""},
+        {"screen with term xterm-256color, in xterm",
+         "xterm-256color",
+         {"STY=1234.pts-0.host", "XTERM_VERSION=XTerm(379)"},
+         true,
+         P::cube256,
+         ""},
         // tmux passes 24-bit colour on.
         {"tmux, COLORTERM",
          "tmux-256color",
@@ -247,6 +262,39 @@ TEST(TerminalColours, ThePaletteIsTheBestTheTerminalShows) {
     };
     for (const PaletteCase& c : cases)
         EXPECT_EQ(choose_palette(facts_of(c)), (PaletteChoice{c.palette, c.entry})) << c.what;
+}
+
+// The cursor's colour: the entry's own strings where it has both, xterm's
+// OSC 12 and OSC 112 for urxvt and st, whose entries have neither though
+// both terminals obey them, and nothing for any other terminal without both.
+TEST(TerminalColours, TheCursorsColourByTheEntryOrTheFamily) {
+    const CursorColourStrings osc = {"\x1b]12;%p1%s\a", "\x1b]112\a"};
+    const CursorColourStrings none = {};
+    struct Case {
+        const char* term;
+        const char* cs;
+        const char* cr;
+        CursorColourStrings strings;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "\x1b]12;%p1%s\a", "\x1b]112\a", osc},
+        {"tmux-256color", "\x1b]12;%p1%s\x07", "\x1b]112\x07", osc},
+        {"foot",
+         "\x1b]12;%p1%s\x1b\\",
+         "\x1b]112\x1b\\",
+         {"\x1b]12;%p1%s\x1b\\", "\x1b]112\x1b\\"}},
+        {"rxvt-unicode-256color", nullptr, nullptr, osc},
+        {"rxvt-unicode", nullptr, nullptr, osc},
+        {"st-256color", nullptr, nullptr, osc},
+        {"st", nullptr, nullptr, osc},
+        {"xterm-256color", "\x1b]12;%p1%s\a", nullptr, none},  // a colour it cannot give back
+        {"screen", nullptr, nullptr, none},
+        {"linux", nullptr, nullptr, none},
+        {"rxvt", nullptr, nullptr, none},  // the old rxvt
+        {"stterm-like", nullptr, nullptr, none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cursor_colour_strings(c.term, c.cs, c.cr), c.strings) << c.term;
 }
 
 TEST(TerminalColours, TheSiblingsOfATerminalType) {
