@@ -66,7 +66,7 @@ TEST_F(TmuxGame, ResizeFreezesAndRedrawsAndCtrlCEndsWith130) {
     expect_title();
     tmux_.tmux("resize-window -t main -x 60 -y 20");
     ASSERT_TRUE(wait_for_text("DORMAK potrebuje terminál aspoň 80×25.")) << screen();
-    EXPECT_NE(screen().find("Terminál má teraz 60x20."), std::string::npos) << screen();
+    EXPECT_NE(screen().find("Terminál má teraz 60×20."), std::string::npos) << screen();
     tmux_.tmux("resize-window -t main -x 80 -y 25");
     expect_title();
     send("C-c");
