@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 #include "terminal/terminal_keys.hpp"
 
@@ -24,7 +25,10 @@ class KeyInput {
     // Alt-P): it is abandoned, and the keys typed after it count again.
     static constexpr std::int64_t escape_wait_ns = 500'000'000;
 
-    explicit KeyInput(KeyLocale locale = KeyLocale::of_environment()) : decoder_(locale) {}
+    // With the keys the terminal's terminfo entry describes.
+    explicit KeyInput(KeyLocale locale = KeyLocale::of_environment(),
+                      SequenceKeys terminal_keys = {})
+        : decoder_(locale, std::move(terminal_keys)) {}
 
     // Bytes read from the terminal at monotonic time now_ns.
     void feed(std::string_view bytes, std::int64_t now_ns);

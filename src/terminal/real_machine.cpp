@@ -9,7 +9,8 @@
 
 namespace dormak {
 
-RealMachine::RealMachine(bool) : sound_(capture_) {}
+RealMachine::RealMachine(bool)
+    : sound_(capture_), input_(KeyLocale::of_environment(), terminal_.keys()) {}
 
 RealMachine::~RealMachine() {
     // The terminal first: a sound device slow to close must not keep the

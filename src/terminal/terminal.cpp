@@ -19,6 +19,7 @@
 #include "posix/locale_utf8.hpp"
 #include "posix/signal_guard.hpp"
 #include "terminal/curses.hpp"
+#include "terminal/terminal_keys.hpp"
 
 namespace dormak {
 
@@ -172,6 +173,10 @@ Terminal::Terminal() {
         throw TerminalUnusable(std::string("the terminal \"") + (term ? term : "") +
                                "\" cannot move its cursor; the game needs one that can");
     }
+
+    // What the terminal's entry says its keys send, for those the key
+    // decoder's own tables do not know.
+    keys_ = terminfo_keys(capability);
 
     // The PC's cursor is a blinking underline; a terminal that can set its
     // cursor's style (xterm's DECSCUSR) shows it so, and at the end gets

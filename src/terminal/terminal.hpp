@@ -12,6 +12,7 @@
 
 #include "console/screen.hpp"
 #include "terminal/terminal_colours.hpp"
+#include "terminal/terminal_keys.hpp"
 
 struct screen;  // ncurses' SCREEN
 
@@ -45,6 +46,8 @@ class Terminal {
     bool fits() const { return size_known_ && rows_ >= Screen::rows && cols_ >= Screen::cols; }
     // The terminal bell.
     void bell();
+    // The keys its terminfo entry describes (see terminfo_keys).
+    const SequenceKeys& keys() const { return keys_; }
 
     // Gives the terminal back to the shell for a while (Ctrl-Z) and takes
     // it over again.
@@ -111,6 +114,7 @@ class Terminal {
     void colour_cursor(const Screen& s);
 
     ::screen* scr_ = nullptr;
+    SequenceKeys keys_;
     bool utf8_ = false;
     Palette palette_ = Palette::none;
     int rows_ = 0;

@@ -15,6 +15,9 @@ inline constexpr std::uint8_t esc = 0x1B;
 inline constexpr std::uint8_t bel = 0x07;
 inline constexpr std::uint8_t can = 0x18;
 inline constexpr std::uint8_t sub = 0x1A;
+// rxvt's final of a key with Shift, ESC [ number $ (an intermediate byte to
+// ECMA-48).
+inline constexpr std::uint8_t rxvt_shift = '$';
 inline constexpr PcKey esc_key = PcKey::character(esc);
 inline constexpr PcKey bad_character = PcKey::character('?');
 
@@ -86,6 +89,15 @@ constexpr Modifier xterm_modifier(int parameter) {
     return held_modifier(bits & 1, bits & 4, bits & 2);
 }
 
+// The modifier of rxvt's finals in place of the ~: $ Shift, ^ Ctrl, @ Ctrl
+// and Shift.
+constexpr Modifier rxvt_modifier(std::uint8_t final) {
+    return final == rxvt_shift ? Modifier::shift
+           : final == '^'      ? Modifier::ctrl
+           : final == '@'      ? held_modifier(true, true, false)
+                               : Modifier::none;
+}
+
 // The 8-bit controls that begin a sequence, each the same as ESC and its
 // 7-bit form (ECMA-48: the control 0x80 + n is ESC and 0x40 + n): CSI, SS3,
 // OSC, DCS, SOS, PM, APC. A terminal sends them as bytes (xterm with 8-bit
@@ -101,6 +113,21 @@ constexpr bool is_c1_introducer(char32_t c) {
 constexpr std::uint8_t seven_bit_form(char32_t c1) {
     return static_cast<std::uint8_t>(c1 - 0x40);
 }
+
+// The cursor and editing keys of terminfo: the name of the key alone and of
+// the key with Shift (empty where terminfo has none; the other modifiers
+// add a digit to it).
+struct TerminfoKey {
+    const char* plain;
+    const char* shifted;
+    std::uint8_t scan;
+};
+inline constexpr TerminfoKey terminfo_cursor_keys[] = {
+    {"kcuu1", "kUP", scan::up},       {"kcud1", "kDN", scan::down},  {"kcub1", "kLFT", scan::left},
+    {"kcuf1", "kRIT", scan::right},   {"khome", "kHOM", scan::home}, {"kend", "kEND", scan::end},
+    {"kich1", "kIC", scan::insert},   {"kdch1", "kDC", scan::del},   {"kpp", "kPRV", scan::page_up},
+    {"knp", "kNXT", scan::page_down}, {"kb2", "", scan::centre},     {"kcbt", "", scan::shift_tab},
+};
 
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
 inline constexpr FinalKey linux_function_keys[] = {

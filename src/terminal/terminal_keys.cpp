@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "posix/locale_utf8.hpp"
 #include "terminal/terminal_key_tables.hpp"
@@ -229,10 +230,17 @@ void KeyDecoder::begin_control() {
     second_number_ = 0;
     numbers_ = 0;
     plain_ = true;
+    sequence_[0] = static_cast<char>(esc);
+    sequence_[1] = static_cast<char>(introducer_);
+    sequence_length_ = 2;
 }
 
 void KeyDecoder::control(std::uint8_t b, Keys& out) {
-    if (is_parameter(b)) {
+    if (sequence_length_ < sizeof sequence_) sequence_[sequence_length_] = static_cast<char>(b);
+    if (sequence_length_ <= sizeof sequence_) ++sequence_length_;
+    if (b == rxvt_shift && introducer_ == '[' && plain_ && numbers_ == 1 && first_number_ >= 0) {
+        end_control(b, out);
+    } else if (is_parameter(b)) {
         if (b >= '0' && b <= '9' && plain_) {
             if (numbers_ == 0) numbers_ = 1;
             if (numbers_ == 1) {
@@ -259,6 +267,19 @@ void KeyDecoder::control(std::uint8_t b, Keys& out) {
 }
 
 void KeyDecoder::end_control(std::uint8_t final, Keys& out) {
+    const int before = out.count;
+    known_control(final, out);
+    if (out.count != before || state_ != State::ground || sequence_length_ > sizeof sequence_)
+        return;
+    const std::string_view sequence(sequence_, sequence_length_);
+    for (const SequenceKey& k : *terminal_keys_)
+        if (k.sequence == sequence) {
+            out.add(k.key);
+            return;
+        }
+}
+
+void KeyDecoder::known_control(std::uint8_t final, Keys& out) {
     state_ = State::ground;
     // A key has at most its number and a modifier, and a number other than
     // 1 before a letter is no key: a cursor position report (ESC [ 12 ; 40 R)
@@ -284,6 +305,16 @@ void KeyDecoder::end_control(std::uint8_t final, Keys& out) {
         state_ = State::mouse;  // X10 mouse report: three bytes follow
         left_ = 3;
         lead_ = false;
+        return;
+    }
+    // rxvt's keys with Shift, Ctrl or both: ESC [ number and $, ^ or @ in
+    // place of the ~ (ESC [ 3 ^ is Ctrl-Delete, ESC [ 23 $ Shift-F11).
+    if (const Modifier m = rxvt_modifier(final);
+        m != Modifier::none && numbers_ == 1 && first_number_ >= 0) {
+        if (const int f = function_key(function_numbers, first_number_))
+            out.add(ext(function_key_scan(f, m)));
+        for (const NumberKey& t : tilde_keys)
+            if (t.number == first_number_) out.add(ext(t.scan));
         return;
     }
     if (final == '~') {
@@ -398,8 +429,41 @@ KeyDecoder::Keys KeyDecoder::time_out() {
     return out;
 }
 
-std::string decode_terminal_input(std::string_view in, KeyLocale locale) {
-    KeyDecoder d(locale);
+SequenceKeys terminfo_keys(const std::function<const char*(const char*)>& capability) {
+    SequenceKeys keys;
+    const auto add = [&](const std::string& name, PcKey key) {
+        const char* s = capability(name.c_str());
+        if (s == nullptr || s[0] != static_cast<char>(esc) || (s[1] != '[' && s[1] != 'O')) return;
+        const std::string_view sequence(s);
+        // Longer than any key; the decoder would not keep it.
+        if (sequence.size() > 16) return;
+        keys.push_back({std::string(sequence), key});
+    };
+    // terminfo counts the function keys with modifiers on: F13 is Shift-F1,
+    // F25 Ctrl-F1, F37 Ctrl-Shift-F1, F49 Alt-F1, F61 Alt-Shift-F1.
+    constexpr struct {
+        bool shift, ctrl, alt;
+    } groups[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                  {true, true, false},   {false, false, true}, {true, false, true}};
+    for (int n = 1; n <= 63; ++n) {
+        const auto& g = groups[(n - 1) / 12];
+        add("kf" + std::to_string(n),
+            ext(function_key_scan((n - 1) % 12 + 1, held_modifier(g.shift, g.ctrl, g.alt))));
+    }
+    for (const TerminfoKey& k : terminfo_cursor_keys) {
+        add(k.plain, ext(k.scan));
+        if (*k.shifted == '\0') continue;
+        add(k.shifted, ext(k.scan));
+        // xterm's extended names for the other modifiers: 3 Alt, 4 Alt-Shift,
+        // 5 Ctrl, 6 Ctrl-Shift, 7 Ctrl-Alt.
+        for (char m = '3'; m <= '7'; ++m) add(std::string(k.shifted) + m, ext(k.scan));
+    }
+    return keys;
+}
+
+std::string decode_terminal_input(std::string_view in, KeyLocale locale,
+                                  SequenceKeys terminal_keys) {
+    KeyDecoder d(locale, std::move(terminal_keys));
     std::string out;
     const auto append = [&out](const KeyDecoder::Keys& keys) {
         for (int k = 0; k < keys.count; ++k)

@@ -9,8 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/pc_keys.hpp"
 
@@ -34,13 +37,31 @@ struct KeyLocale {
     static KeyLocale of_environment();
 };
 
+// A key as the terminal's terminfo entry describes it: the sequence it
+// sends (ESC [ ... or ESC O ...) and the PC's key for it.
+struct SequenceKey {
+    std::string sequence;
+    PcKey key;
+};
+using SequenceKeys = std::vector<SequenceKey>;
+
+// The keys of a terminfo entry, read through `capability` (a string
+// capability by its name, nullptr when the entry has none): kf1-kf63 by
+// terminfo's rule (F13-F24 are Shift-F1-F12, then Ctrl, Ctrl-Shift, Alt,
+// Alt-Shift), and the cursor and editing keys with and without their
+// modifiers (kLFT, kLFT5, ...), which a modifier leaves as they are.
+SequenceKeys terminfo_keys(const std::function<const char*(const char*)>& capability);
+
 // Turns the terminal's bytes, one at a time, into PC keys. It follows the
 // grammar of ECMA-48 (the standard behind every terminal's escape
 // sequences), so every sequence is read to its end, however long and
 // however it is cut into reads:
 // - ESC [ ... final (CSI) and ESC O ... final (SS3): a cursor, function or
-//   keypad key when the game knows it, nothing otherwise (focus reports,
-//   SGR mouse reports, replies to queries);
+//   keypad key when the game knows it, by its own tables or else by the
+//   terminal's terminfo entry (terminfo_keys), nothing otherwise (focus
+//   reports, SGR mouse reports, replies to queries); ESC [ number $ is
+//   rxvt's Shift with a key (ESC [ 3 $ is Shift-Delete), which ECMA-48
+//   would read as unfinished;
 // - ESC [ M and three bytes: a mouse report (X10), nothing; in xterm's
 //   UTF-8 mode (1005) each of the three may be a character of two bytes;
 // - ESC ] ... (OSC) to BEL or ESC \, and ESC P, ESC X, ESC ^, ESC _ (DCS,
@@ -71,7 +92,9 @@ class KeyDecoder {
         }
     };
 
-    explicit KeyDecoder(KeyLocale locale = {}) : locale_(locale) {}
+    explicit KeyDecoder(KeyLocale locale = {}, SequenceKeys terminal_keys = {})
+        : locale_(locale),
+          terminal_keys_(std::make_shared<const SequenceKeys>(std::move(terminal_keys))) {}
 
     Keys put(std::uint8_t b);
     // Whether something is open that reads differently when more follows:
@@ -88,7 +111,11 @@ class KeyDecoder {
     // it count again; none of its bytes passes for a key.
     Keys time_out();
     // Forgets whatever is open.
-    void reset() { *this = KeyDecoder{locale_}; }
+    void reset() {
+        KeyDecoder fresh{locale_};
+        fresh.terminal_keys_ = terminal_keys_;
+        *this = fresh;
+    }
 
   private:
     enum class State : std::uint8_t {
@@ -112,10 +139,12 @@ class KeyDecoder {
     void mouse(std::uint8_t b, Keys& out);
     void begin_control();
     void end_control(std::uint8_t final, Keys& out);
+    void known_control(std::uint8_t final, Keys& out);
     void eight_bit_control(char32_t c);
     void character(char32_t c, Keys& out);
 
     KeyLocale locale_;
+    std::shared_ptr<const SequenceKeys> terminal_keys_;
     State state_ = State::ground;
     std::uint8_t introducer_ = 0;  // [ O P ] X ^ _
     // The sequence's parameters so far.
@@ -123,6 +152,10 @@ class KeyDecoder {
     int second_number_ = 0;
     int numbers_ = 0;
     bool plain_ = true;  // only digits and ';', no intermediate bytes
+    // The sequence so far in its 7-bit form, to look it up among the
+    // terminal's keys (a longer one is no key of theirs).
+    char sequence_[16] = {};
+    std::uint8_t sequence_length_ = 0;
     // Bytes still to come: of a mouse report, of a UTF-8 character; in a
     // string, the continuation bytes of the character it holds.
     int left_ = 0;
@@ -139,6 +172,7 @@ class KeyDecoder {
 
 // A whole input, all of it there, as the PC bytes it gives (what is still
 // open at its end is taken as it stands, then forgotten).
-std::string decode_terminal_input(std::string_view in, KeyLocale locale = {});
+std::string decode_terminal_input(std::string_view in, KeyLocale locale = {},
+                                  SequenceKeys terminal_keys = {});
 
 }  // namespace dormak

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "terminal/curses.hpp"
 #include "terminal/key_input.hpp"
 
 namespace dormak {
@@ -493,6 +495,82 @@ TEST(KeyInput, ASlowLinkKeepsAKeyWhole) {
             in.expire(t + KeyInput::escape_wait_ns);
             EXPECT_EQ(take_all(in), c.out + "7")
                 << c.what << ", a byte every " << gap / ms << " ms";
+        }
+    }
+}
+
+// What terminfo says a terminal's keys send, for those the decoder's own
+// tables do not know: urxvt's Shift, Ctrl and their cursor keys, the Linux
+// console's and urxvt's F13-F20. Each is one PC key, two bytes, and the key
+// after it is read as ever.
+TEST(TerminalKeys, TheTerminfoEntrysKeysAreOneKeyEach) {
+    // Parts of rxvt-unicode's entry, with a name that is no terminfo key.
+    const std::map<std::string, std::string> rxvt = {
+        {"kf13", "\x1b[25~"}, {"kf20", "\x1b[34~"}, {"kf25", "\x1b[11^"}, {"kf49", "\x1b[1;3P"},
+        {"kLFT", "\x1b[d"},   {"kRIT5", "\x1bOc"},  {"kUP", "\x1b[a"},    {"kDN5", "\x1bOb"},
+        {"kDC", "\x1b[3$"},   {"kNXT6", "\x1b[6@"}, {"kb2", "\x1bOu"},    {"kmous", "\x1b[M"},
+        {"kf64", "\x1b[99~"}, {"kcbt", "\x1b[Z"},
+    };
+    const SequenceKeys keys = terminfo_keys([&](const char* name) -> const char* {
+        const auto at = rxvt.find(name);
+        return at == rxvt.end() ? nullptr : at->second.c_str();
+    });
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"F13 is Shift-F1, by terminfo's count", "\x1b[25~", "\0\x54"s},
+        {"F20 is Shift-F8", "\x1b[34~", "\0\x5b"s},
+        {"F25 is Ctrl-F1 (rxvt's own ^ too)", "\x1b[11^", "\0\x5e"s},
+        {"Shift-Left", "\x1b[d", "\0\x4b"s},
+        {"Ctrl-Right", "\x1bOc", "\0\x4d"s},
+        {"Shift-Up", "\x1b[a", "\0\x48"s},
+        {"Ctrl-Down", "\x1bOb", "\0\x50"s},
+        {"Shift-Delete, which ends in an intermediate byte", "\x1b[3$", "\0\x53"s},
+        {"Shift-F11, rxvt's own", "\x1b[23$", "\0\x87"s},
+        {"Ctrl-Shift-Page Down", "\x1b[6@", "\0\x51"s},
+        {"the keypad's 5 in application mode is still 5", "\x1bOu", "5"},
+        {"F1 with Alt the decoder knows itself: Alt-F1", "\x1b[1;3P", "\0\x68"s},
+        {"a mouse report is no key", "\x1b[M !!", ""},
+        {"a sequence no entry names", "\x1b[e", ""},
+        {"a key only beyond kf63", "\x1b[99~", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_terminal_input(c.in + "7", {}, keys), c.out + "7") << c.what;
+        EXPECT_EQ(decode_terminal_input("\x9b"s.substr(0, c.in[1] == '[' ? 1 : 0) +
+                                            c.in.substr(c.in[1] == '[' ? 2 : 0) + "7",
+                                        {.utf8 = false}, keys),
+                  c.out + "7")
+            << c.what << ", with an 8-bit CSI";
+    }
+    EXPECT_EQ(decode_terminal_input("\x1b[25~7"), "7") << "not without the entry";
+}
+
+// Every key sequence the entries of the common terminals describe (as
+// ESC [ or ESC O) reads as one PC key, by the decoder's own tables or by the
+// entry: a character (the keypad's 5 in application mode) or two bytes.
+TEST(TerminalKeys, EveryKeyOfTheCommonEntriesIsOneKey) {
+    for (const char* term : {"xterm", "xterm-256color", "rxvt-unicode-256color", "linux", "screen",
+                             "screen-256color", "tmux-256color", "st-256color", "vte-256color"}) {
+        SCOPED_TRACE(term);
+        int error = 0;
+        if (setupterm(term, -1, &error) != OK) {
+            ADD_FAILURE() << "no terminfo entry";
+            continue;
+        }
+        const SequenceKeys keys = terminfo_keys([](const char* name) -> const char* {
+            const char* s = tigetstr(const_cast<char*>(name));
+            return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+        });
+        del_curterm(cur_term);
+        ASSERT_FALSE(keys.empty());
+        for (const SequenceKey& k : keys) {
+            const std::string out = decode_terminal_input(k.sequence + "7", {}, keys);
+            EXPECT_TRUE((out.size() == 3 && out[0] == '\0' && out[2] == '7') ||
+                        (out.size() == 2 && out[0] != '\0' && out[1] == '7'))
+                << testing::PrintToString(k.sequence) << " gives " << testing::PrintToString(out);
         }
     }
 }
