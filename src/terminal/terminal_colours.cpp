@@ -94,8 +94,10 @@ PaletteChoice choose_palette(const ColourFacts& f) {
 
 CursorColourStrings cursor_colour_strings(std::string_view term, const char* cs, const char* cr) {
     if (cs != nullptr && cr != nullptr) return {cs, cr};
-    const std::string_view fam = family(term);
-    if (term.starts_with("rxvt-unicode") || fam == "st") return {"\x1b]12;%p1%s\a", "\x1b]112\a"};
+    // st takes OSC 12 but not xterm's OSC 112; its cursor's colour is its
+    // colour 256, which OSC 104 gives back. (urxvt takes OSC 12 too, but
+    // neither gives it back nor says what it was: its cursor is left alone.)
+    if (family(term) == "st") return {"\x1b]12;%p1%s\a", "\x1b]104;256\a"};
     return {};
 }
 

@@ -67,9 +67,10 @@ struct CursorColourStrings {
     std::string reset;
     bool operator==(const CursorColourStrings&) const = default;
 };
-// From TERM and its entry's Cs and Cr (nullptr where it has none). The
-// entries of urxvt and st have neither, though both terminals obey xterm's
-// OSC 12 and OSC 112: their families get those.
+// From TERM and its entry's Cs and Cr (nullptr where it has none). st's
+// entry has neither, though st sets its cursor's colour by xterm's OSC 12
+// and gives its own back by OSC 104 (of its colour 256): its family gets
+// those.
 CursorColourStrings cursor_colour_strings(std::string_view term, const char* cs, const char* cr);
 
 // The curses colour number of a DOS colour (0-15): 0-7 or 0-15 in the

@@ -264,11 +264,13 @@ TEST(TerminalColours, ThePaletteIsTheBestTheTerminalShows) {
         EXPECT_EQ(choose_palette(facts_of(c)), (PaletteChoice{c.palette, c.entry})) << c.what;
 }
 
-// The cursor's colour: the entry's own strings where it has both, xterm's
-// OSC 12 and OSC 112 for urxvt and st, whose entries have neither though
-// both terminals obey them, and nothing for any other terminal without both.
+// The cursor's colour: the entry's own strings where it has both; for st,
+// whose entry has neither, OSC 12 and OSC 104 of its colour 256 (it ignores
+// OSC 112); nothing for any other terminal without both, urxvt among them,
+// which takes OSC 12 but has no way to give its own colour back.
 TEST(TerminalColours, TheCursorsColourByTheEntryOrTheFamily) {
     const CursorColourStrings osc = {"\x1b]12;%p1%s\a", "\x1b]112\a"};
+    const CursorColourStrings st = {"\x1b]12;%p1%s\a", "\x1b]104;256\a"};
     const CursorColourStrings none = {};
     struct Case {
         const char* term;
@@ -283,10 +285,9 @@ TEST(TerminalColours, TheCursorsColourByTheEntryOrTheFamily) {
          "\x1b]12;%p1%s\x1b\\",
          "\x1b]112\x1b\\",
          {"\x1b]12;%p1%s\x1b\\", "\x1b]112\x1b\\"}},
-        {"rxvt-unicode-256color", nullptr, nullptr, osc},
-        {"rxvt-unicode", nullptr, nullptr, osc},
-        {"st-256color", nullptr, nullptr, osc},
-        {"st", nullptr, nullptr, osc},
+        {"rxvt-unicode-256color", nullptr, nullptr, none},
+        {"st-256color", nullptr, nullptr, st},
+        {"st", nullptr, nullptr, st},
         {"xterm-256color", "\x1b]12;%p1%s\a", nullptr, none},  // a colour it cannot give back
         {"screen", nullptr, nullptr, none},
         {"linux", nullptr, nullptr, none},
