@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             dormak::PlainMachine machine(dormak::locale_charset());
             code = dormak::run_game(machine, dormak::play_story);
         } else {
-            dormak::RealMachine machine(command_line.resize_terminal);
+            dormak::RealMachine machine;
             code = dormak::run_game(machine, dormak::play_story);
         }
     } catch (const dormak::InputEnded&) {

@@ -12,7 +12,7 @@ namespace dormak {
 namespace {
 
 constexpr std::string_view usage_text =
-    "Usage: dormak [--plain] [--resize-terminal] [--help | --version]\n"
+    "Usage: dormak [--plain] [--help | --version]\n"
     "A text adventure in Slovak, told by a touchy computer on an 80x25\n"
     "yellow-on-blue screen. Started without arguments it takes over the terminal,\n"
     "or plays in plain lines where it cannot.\n"
@@ -21,8 +21,6 @@ constexpr std::string_view usage_text =
     "                 readers, Emacs, serial consoles and scripts); chosen by\n"
     "                 itself when TERM is dumb or unset, or when standard input\n"
     "                 or output is no terminal\n"
-    "      --resize-terminal\n"
-    "                 ask a terminal window smaller than 80x25 to grow to it\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "\n"
@@ -85,8 +83,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         } else if (arg == "-V" || arg == "--version") {
             action = CommandLine::Action::Version;
         } else if (arg == "--resize-terminal") {
-            // A way to play, not an answer: it decides nothing.
-            answer.resize_terminal = true;
+            // What the menu entry once passed to have a small window asked to
+            // grow, which every start does now: accepted, and nothing more.
             continue;
         } else {
             const bool option = arg.size() > 1 && arg[0] == '-';

@@ -1,7 +1,8 @@
 // The command line, read once in main: --help and --version are answered on
 // standard output before the terminal is touched; --plain plays in plain
-// lines of text, whatever the terminal can do; --resize-terminal plays as
-// usual, asking a small window to grow; "--" ends the options; anything else,
+// lines of text, whatever the terminal can do; --resize-terminal, which
+// older menu entries pass, changes nothing (a window too small is always
+// asked to grow); "--" ends the options; anything else,
 // and anything after "--", is refused with a one-line usage error. Without
 // arguments (or with "--" alone) the game simply starts.
 #pragma once
@@ -21,9 +22,6 @@ struct CommandLine {
     enum class Action { Play, Help, Version, Refuse };
     Action action = Action::Play;
     std::string text;  // for standard output (Help, Version) or standard error (Refuse)
-    // --resize-terminal: a window smaller than 80x25 is asked to grow (the
-    // menu entry starts the game so, in a terminal nobody has sized).
-    bool resize_terminal = false;
     // --plain: the game in plain lines of text, whatever the terminal can do.
     bool plain = false;
     // 2 for a refused argument, as a usage error; 0 otherwise.

@@ -74,7 +74,8 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         {{""}, Action::Refuse, 2},
         {{"story"}, Action::Refuse, 2},
         {{"--version", "--bogus"}, Action::Refuse, 2},
-        // --resize-terminal is a way to play, beside the others.
+        // --resize-terminal, which older menu entries pass, plays as no
+        // argument does, beside the others.
         {{"--resize-terminal"}, Action::Play, 0},
         {{"--resize-terminal", "--help"}, Action::Help, 0},
         {{"--resize-terminal", "--bogus"}, Action::Refuse, 2},
@@ -92,10 +93,8 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
     EXPECT_EQ(parse({"-h"}).text.rfind(
-                  "Usage: dormak [--plain] [--resize-terminal] [--help | --version]\n", 0),
+                  "Usage: dormak [--plain] [--help | --version]\n", 0),
               0u);
-    EXPECT_TRUE(parse({"--resize-terminal"}).resize_terminal);
-    EXPECT_FALSE(parse({}).resize_terminal);
 }
 
 TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {

@@ -44,7 +44,7 @@ struct Options {
     // Shell commands run just before the game, in the process that becomes
     // it (for example "ulimit -n 4").
     std::string before;
-    // The game's arguments, as shell words (for example "--resize-terminal").
+    // The game's arguments, as shell words (for example "--plain").
     std::string args;
     // Shell redirections of the game's command (for example "2>&-").
     std::string redirect;
