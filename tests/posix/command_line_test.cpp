@@ -92,9 +92,7 @@ TEST(CommandLine, EachArgumentListAsksForOneThing) {
         }
     }
     EXPECT_EQ(parse({"-V"}).text, version_line());
-    EXPECT_EQ(parse({"-h"}).text.rfind(
-                  "Usage: dormak [--plain] [--help | --version]\n", 0),
-              0u);
+    EXPECT_EQ(parse({"-h"}).text.rfind("Usage: dormak [--plain] [--help | --version]\n", 0), 0u);
 }
 
 TEST(CommandLine, RefusalIsOneLineNamingTheArgumentSafely) {
