@@ -24,8 +24,8 @@ struct TerminalUnusable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The terminal taken over and given back, and what is drawn on it. The
-// members live in two files, as the comments of their groups say:
+// The terminal taken over and given back, and what is drawn on it. Its
+// functions are defined in two files, each group under its file's name:
 // terminal.cpp (taking and giving back, the window's size and title) and
 // terminal_display.cpp (the colours, the drawing, the cursor).
 class Terminal {
@@ -78,9 +78,9 @@ class Terminal {
     // terminal.cpp
 
     // Asks the terminal's window for 25 rows and 80 columns at least, a
-    // larger side kept (xterm's window operation, which VTE terminals,
-    // urxvt, mlterm and konsole honour too); a terminal that cannot or will
-    // not resize itself ignores it, and the notice stays.
+    // larger side kept (xterm's window operation, which gnome-terminal,
+    // xfce4-terminal, urxvt, mlterm and konsole honour too); a terminal that
+    // cannot or will not resize itself ignores it, and the notice stays.
     void ask_to_grow();
     // The window has this size now: whether the game's request made it so
     // (then the way out asks for the old size again), or the player did.
