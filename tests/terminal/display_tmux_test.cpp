@@ -285,6 +285,24 @@ TEST_F(TmuxScreen, ATooSmallWindowIsToldItsSize) {
     }
 }
 
+// Ends the game by keys, or with "" by SIGTERM (the emergency restore).
+void end_the_game(Session& t, const char* keys) {
+    if (*keys != '\0') {
+        t.send_keys(keys);
+        return;
+    }
+    ASSERT_TRUE(t.wait_for([&] { return t.game_pid() > 0; }));
+    ASSERT_EQ(kill(t.game_pid(), SIGTERM), 0);
+}
+
+// Everything the game sent, once the end of its restore has been recorded.
+std::string recorded_output(Session& t, const std::string& record) {
+    EXPECT_TRUE(t.wait_for([&] {
+        return read_file(record).find("\x1b[?1049l") != std::string::npos;
+    })) << "the terminal never got the end of the restore";
+    return read_file(record);
+}
+
 // Every window resize request in what the pane received (a cursor move,
 // CSI 8 ; 1 H, is none).
 std::vector<std::string> window_requests(const std::string& bytes) {
@@ -381,17 +399,9 @@ TEST_F(TmuxScreen, AWindowTooSmallIsAskedToGrowAndBackAtTheEnd) {
                       std::to_string(z.rows));
             ASSERT_TRUE(shows_size(z)) << tmux.screen();
         }
-        if (*c.ending == '\0') {
-            ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
-            ASSERT_EQ(kill(tmux.game_pid(), SIGTERM), 0);
-        } else {
-            tmux.send_keys(c.ending);
-        }
+        end_the_game(tmux, c.ending);
         ASSERT_EQ(tmux.wait_for_exit(), c.code);
-        // Everything the game sent has been recorded once its restore has.
-        ASSERT_TRUE(tmux.wait_for(
-            [&] { return read_file(o.record).find("\x1b[?1049l") != std::string::npos; }));
-        EXPECT_EQ(window_requests(read_file(o.record)), c.requests);
+        EXPECT_EQ(window_requests(recorded_output(tmux, o.record)), c.requests);
     }
 }
 
@@ -435,17 +445,9 @@ TEST_F(TmuxScreen, TheWindowIsTitledOnlyWhereItsTitleComesBack) {
         o.rows = c.rows;
         tmux.start(o);
         ASSERT_TRUE(tmux.wait_for_text(o.rows < 25 ? "potrebuje" : title)) << tmux.screen();
-        ASSERT_TRUE(tmux.wait_for([&] { return tmux.game_pid() > 0; }));
-        if (*c.keys == '\0') {
-            ASSERT_EQ(kill(tmux.game_pid(), SIGTERM), 0);
-        } else {
-            tmux.send_keys(c.keys);
-        }
+        end_the_game(tmux, c.keys);
         EXPECT_EQ(tmux.finish().noted, c.code);
-        ASSERT_TRUE(tmux.wait_for([&] {
-            return read_file(o.record).find("\x1b[?1049l") != std::string::npos;
-        })) << "the terminal never got the end of the restore";
-        const std::string out = read_file(o.record);
+        const std::string out = recorded_output(tmux, o.record);
         const std::size_t push = out.find("\x1b[22;0;0t");
         const std::size_t titled = out.find("\x1b]0;DORMAK\a");
         const std::size_t pop = out.rfind("\x1b[23;0;0t");
