@@ -369,9 +369,10 @@ void Terminal::send(const char* s) {
     if (s != nullptr) send(std::string_view(s));
 }
 
-// For the cursor's style, always right after a curs_set, which leaves
-// nothing of curses' own waiting to be sent (putp would queue it behind
-// everything, to the end of the program).
+// Always right after a curs_set or a refresh, which leave nothing of
+// curses' own waiting to be sent (putp would queue it behind everything, to
+// the end of the program): the cursor's style and colour, the window's size
+// and title.
 void Terminal::send(std::string_view bytes) {
     const char* s = bytes.data();
     std::size_t left = bytes.size();
