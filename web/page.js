@@ -3,7 +3,8 @@
 // The page's other jobs have modules of their own: layout.js places the
 // screen in the window, cursor.js shows and blinks the cursor, key_handler.js
 // and touch.js take the player's keys, sound.js and fullscreen.js are the
-// buttons, reader.js is the live region, again.js the end's button.
+// buttons, reader.js is the live region, text_view.js the screen's text for a
+// window too small to read the screen in, again.js the end's button.
 import createDormak from './dormak.js';
 import {guardAgainFromHeldKeys, waitForAgain} from './again.js';
 import {cursorAt, placeCursor} from './cursor.js';
@@ -11,20 +12,26 @@ import {offerFullScreen} from './fullscreen.js';
 import {listenToKeys} from './key_handler.js';
 import {KeyBuffer, Typematic, pcKeyboard} from './keys.js';
 import {followWindow, placeScreen} from './layout.js';
-import {newGame, readerText, say, sayWaiting} from './reader.js';
+import {readerText, say} from './reader.js';
 import {switchSound} from './sound.js';
 import {Speaker} from './speaker.js';
+import {showText} from './text_view.js';
 import {listenToTouchKeys} from './touch.js';
-import {COLS, ROWS, VgaScreen, setPalette} from './vga.js';
+import {COLS, ROWS, VgaScreen, setPalette, styleColours} from './vga.js';
 
 const $ = (id) => document.getElementById(id);
 const game = $('game');
 
+// The tests open the page with ?test: only then does the page keep a log of
+// its tones and show what they read back as window.dormak. A player's page
+// keeps neither.
+const testing = new URLSearchParams(window.location.search).has('test');
+
 const keys = new KeyBuffer();
 const typematic = new Typematic((bytes) => keys.push(bytes));
-const speaker = new Speaker();
+const speaker = new Speaker({log: testing});
 
-// What the tests read back: the cells, the tones, where the page stands.
+// Where the page stands, and for the tests the cells and the tones.
 const hook = {
   state: 'loading',
   games: 0,
@@ -37,7 +44,7 @@ const hook = {
   // True while the game stands waiting for a key.
   waiting: () => keys.waiter !== null,
 };
-window.dormak = hook;
+if (testing) window.dormak = hook;
 
 // The PC's keyboard, from the game once it has loaded.
 let keyboard = null;
@@ -71,8 +78,12 @@ function page(screen) {
     }),
     tone: (hz) => speaker.tone(hz),
     toneOff: () => speaker.off(),
-    // The game stops to wait for a key: the screen's text, for the screen reader.
-    waiting: sayWaiting,
+    // The game stops to wait for a key: the screen's text, for the text
+    // view, and what the screen reader is to say.
+    waiting(text, reader) {
+      showText(text);
+      say(reader);
+    },
   };
 }
 
@@ -106,6 +117,7 @@ async function main() {
     createDormak({page: null}),
   ]);
   setPalette((i) => module._dormak_rgb_of(i));
+  styleColours(document.documentElement.style);
   const screen = new VgaScreen($('screen'), new Uint8Array(font));
   placeScreen(screen);
   const table = Array.from({length: 256}, (_, b) => module._dormak_unicode_of(b));
@@ -121,12 +133,14 @@ async function main() {
 
   for (;;) {
     keys.clear();
-    newGame();
     hook.state = 'playing';
     ++hook.games;
     hook.exitCode = await module.ccall('dormak_play', 'number', [], [], {async: true});
     hook.state = 'ended';
     typematic.stop();
+    // The game has left its screen cleared, white on black: no cursor, no text.
+    placeCursor(screen, 1, 1, false);
+    showText('');
     say('Koniec hry. Novú hru začneš tlačidlom Hrať znova.');
     await waitForAgain();
     game.focus();

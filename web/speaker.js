@@ -38,9 +38,10 @@ const browserTimers = {
 
 export class Speaker {
   // now: the page's clock in ms; timers: for the silence timer; context():
-  // makes the audio context (at the first key or touch).
+  // makes the audio context (at the first key or touch); log: keep every
+  // tone in this.log (the page's tests read it).
   constructor({now = () => performance.now(), timers = browserTimers,
-               context = browserContext} = {}) {
+               context = browserContext, log = false} = {}) {
     this.now = now;
     this.timers = timers;
     this.makeContext = context;
@@ -56,7 +57,7 @@ export class Speaker {
     this.wakeTimer = null;
     this.lead = 0;           // furthest the audio clock ran ahead since the window began
     this.windowStart = 0;
-    this.log = [];           // every tone: {hz, asked, held (ms)}
+    this.log = log ? [] : null;  // with log, every tone: {hz, asked, held (ms)}
   }
 
   // Browsers let sound start only from a key press or a touch.
@@ -233,7 +234,7 @@ export class Speaker {
 
   close(t) {
     const s = this.sounding;
-    this.log.push({hz: s.hz, asked: s.asked, held: t - s.asked});
+    if (this.log) this.log.push({hz: s.hz, asked: s.asked, held: t - s.asked});
   }
 
   // While the page is hidden the speaker is silent: a hidden page's timers

@@ -23,6 +23,13 @@ export function cssColour(i) {
   return `rgb(${r}, ${g}, ${b})`;
 }
 
+// The palette for the style sheet: --vga-0 to --vga-15 set on `style` (the
+// root element's), so the page's own buttons in the game's colours take
+// them from the game as the screen does.
+export function styleColours(style) {
+  PALETTE.forEach((_, i) => style.setProperty(`--vga-${i}`, cssColour(i)));
+}
+
 // The ninth column of a cell is blank, except for the line-drawing bytes
 // 0xC0-0xDF, whose eighth column the VGA repeats so that frames join up.
 function ninthColumnRepeats(byte) {
@@ -48,6 +55,13 @@ export function screenGeometry(width, height) {
   const ky = Math.max(1, Math.ceil(h / (ROWS * CELL_H) - 1e-9));
   return {width: w, height: h, kx, ky};
 }
+
+// The screen's letters read as themselves down to three quarters of a
+// device pixel to each of the VGA's pixels across: 540 device pixels for
+// its 720. A screen shown smaller is a picture of the game; the page then
+// shows the screen's text beside it as well (layout.js).
+export const LEGIBLE_SCALE = 0.75;
+export const legible = (geometry) => geometry.width >= LEGIBLE_SCALE * COLS * CELL_W;
 
 export class VgaScreen {
   // canvas: the one the player sees; its size in device pixels comes from

@@ -4,8 +4,6 @@
 
 #include <cstddef>
 
-#include "console/screen_text.hpp"
-
 namespace dormak {
 
 namespace {
@@ -19,7 +17,8 @@ EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(int, page_next_key, (), { return await Module.page.nextKey(); });
 EM_JS(void, page_tone, (int hz), { Module.page.tone(hz); });
 EM_JS(void, page_tone_off, (), { Module.page.toneOff(); });
-EM_JS(void, page_waiting, (const char* text), { Module.page.waiting(UTF8ToString(text)); });
+EM_JS(void, page_waiting, (const char* screen, const char* reader),
+      { Module.page.waiting(UTF8ToString(screen), UTF8ToString(reader)); });
 EM_JS(double, page_time_of_day_ms, (), {
     const d = new Date();
     return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
@@ -48,10 +47,10 @@ std::uint8_t WebMachine::read_key(Read) {
     const int typed_ahead = page_take_key();
     if (typed_ahead >= 0) return static_cast<std::uint8_t>(typed_ahead);
     // The game really stops here: the first time since it said it would,
-    // the screen's text goes to the page's reader.
-    if (stop_pending_) {
-        stop_pending_ = false;
-        page_waiting(screen_reading(screen_).c_str());
+    // the screen's text goes to the page, for its reader and its text view.
+    if (stop_.stopping()) {
+        const StopText::Reading text = stop_.read(screen_);
+        page_waiting(text.screen.c_str(), text.reader.c_str());
     }
     return static_cast<std::uint8_t>(page_next_key());
 }
@@ -72,8 +71,10 @@ void WebMachine::idle() {
     emscripten_sleep(clock_.ms_to_next_hundredth(emscripten_get_now()));
 }
 
+// The game tells of a footer or a prompt with the cursor where it goes.
 void WebMachine::note(Note n, const char*) {
-    if (n == Note::Footer || n == Note::Prompt || n == Note::MenuPrompt) stop_pending_ = true;
+    if (n == Note::Footer || n == Note::Prompt || n == Note::MenuPrompt)
+        stop_.stopping_at(screen_.cursor_row());
 }
 
 }  // namespace dormak

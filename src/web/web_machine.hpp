@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "console/machine.hpp"
+#include "web/stop_text.hpp"
 #include "web/web_clock.hpp"
 
 namespace dormak {
@@ -29,9 +30,9 @@ class WebMachine : public Machine {
     Screen screen_;
     WebClock clock_;
     unsigned long shown_version_ = ~0UL;
-    // The game has told that it is about to stop and wait: the next key read
-    // gives the screen's text to the page's reader.
-    bool stop_pending_ = false;
+    // Where the game has said it is about to stop and wait: the next key
+    // read that waits gives the page the screen's text.
+    StopText stop_;
 };
 
 }  // namespace dormak

@@ -3,7 +3,7 @@
 // (engines.js drives the same page in chromium, Firefox and WebKit alike.)
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
-import {launchChromium} from './engines.js';
+import {launchChromium, withTestHooks} from './engines.js';
 import {serve} from './serve.js';
 
 export const SITE = process.env.DORMAK_SITE || join(import.meta.dirname, '../../build-web');
@@ -27,7 +27,7 @@ export async function openGame(env, options = {viewport: {width: 1440, height: 8
   });
   page.on('console', (m) => { if (m.type() === 'error') trouble.push(`console ${m.text()}`); });
   page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
-  await page.goto(env.origin + '/');
+  await page.goto(withTestHooks(env.origin + '/'));
   await page.waitForFunction(() => window.dormak && window.dormak.state === 'playing');
   // Loaded means the service worker too has kept the page's files (unless
   // the test keeps service workers out).

@@ -8,7 +8,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
-import {ENGINES, MUST_RUN, QUESTION, chromiumArgs, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
+import {ENGINES, MUST_RUN, QUESTION, chromiumArgs, openGame, press, turnPagesUntil, waitFor, waitUntil,
+        withTestHooks} from './engines.js';
 import {inEngines} from './each_engine.js';
 import {SITE} from './browser.js';
 import {serve} from './serve.js';
@@ -68,7 +69,7 @@ describe('the served page', () => {
       page.on('console', (m) => { if (m.type() === 'error') trouble.push(`console ${m.text()}`); });
       page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
       const tab = {evaluate: (fn, arg) => page.evaluate(fn, arg), press: (key) => page.keyboard.press(key)};
-      await page.goto(origin + '/');
+      await page.goto(withTestHooks(origin + '/'));
       await waitUntil(tab, () => window.dormak && window.dormak.state === 'playing', undefined,
                       {what: 'the game to start'});
       const cdp = await context.newCDPSession(page);

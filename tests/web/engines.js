@@ -4,8 +4,8 @@
 // plain W3C WebDriver over HTTP). Each engine gives a tab that can go to a
 // URL, run a function in the page, press a key and click an element; the game
 // helpers below (waitFor, press, turnPagesUntil, ...) are written once on top.
-import {spawn} from 'node:child_process';
-import {readFileSync} from 'node:fs';
+import {execFileSync, spawn} from 'node:child_process';
+import {readFileSync, readdirSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {createServer} from 'node:net';
 import {chromium} from 'playwright-core';
@@ -34,6 +34,16 @@ export function checkVersions(found) {
       .filter(([name, v]) => !(v === TESTED[name] || v.startsWith(TESTED[name] + '.')))
       .map(([name, v]) => `${name} ${v} (tested with ${TESTED[name]})`);
   if (other.length) console.log(`# browser versions differ from the tested ones: ${other.join(', ')}`);
+}
+
+// The page shows what the tests read back (window.dormak) and keeps a log
+// of its tones only when its address asks for them with ?test: the drivers
+// open every page of the game so.
+export function withTestHooks(url) {
+  if (!/^(https?|file):/.test(url)) return url;
+  const u = new URL(url);
+  u.searchParams.set('test', '');
+  return u.href;
 }
 
 export const chromiumArgs = ['--no-sandbox', '--autoplay-policy=user-gesture-required'];
@@ -65,7 +75,7 @@ async function chromiumEngine() {
       page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
       return {
         page, trouble,
-        goto: (url) => page.goto(url),
+        goto: (url) => page.goto(withTestHooks(url)),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: (key) => page.keyboard.press(key),
         // A key of another keyboard layout, its place (code) and character
@@ -109,7 +119,7 @@ async function firefoxEngine() {
       page.on('pageerror', (e) => trouble.push(`error ${e.message}`));
       return {
         page, trouble,
-        goto: (url) => page.goto(url),
+        goto: (url) => page.goto(withTestHooks(url)),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: (key) => page.keyboard.press(key === 'Space' ? ' ' : key),
         // WebDriver BiDi sends a key by the character it types (see setsCode).
@@ -135,6 +145,23 @@ function freePort() {
 }
 
 const WEBDRIVER_KEYS = {Space: ' ', Enter: '\uE007'};
+
+// The display and the key of the Xvfb that the xvfb-run of process `pid`
+// started, read off its command line ({DISPLAY, XAUTHORITY}), or null.
+function xvfbOf(pid) {
+  for (const p of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
+      if (Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) !== pid) continue;
+      const argv = readFileSync(`/proc/${p}/cmdline`, 'utf8').split('\0');
+      if (!argv[0].endsWith('Xvfb')) continue;
+      return {DISPLAY: argv.find((a) => /^:\d+$/.test(a)), XAUTHORITY: argv[argv.indexOf('-auth') + 1]};
+    } catch {
+      // a process that has ended meanwhile
+    }
+  }
+  return null;
+}
 
 async function webkitEngine() {
   const port = await freePort();
@@ -202,7 +229,7 @@ async function webkitEngine() {
       await call('POST', `${s}/window/rect`, {width: viewport.width, height: viewport.height + 80});
       return {
         trouble: [],
-        goto: (url) => call('POST', `${s}/url`, {url}),
+        goto: (url) => call('POST', `${s}/url`, {url: withTestHooks(url)}),
         // WebKitWebDriver now and then answers a script with "Could not
         // parse script result" while the page is busy handing a frame over
         // (seen under load, never twice in a row): such an answer is asked again.
@@ -227,6 +254,13 @@ async function webkitEngine() {
         pressLayoutKey(key) { return this.press(key); },
         // The viewport as the display shows it.
         screenshot: async () => Buffer.from(await call('GET', `${s}/screenshot`), 'base64'),
+        // Keys through X to the browser's window, past the page: the
+        // MiniBrowser's own shortcuts (ctrl+plus zooms in), as xdotool names them.
+        xKeys(...keys) {
+          const x = xvfbOf(driver.pid);
+          if (!x) throw new Error('no Xvfb of this driver\'s xvfb-run');
+          execFileSync('xdotool', ['key', ...keys], {env: {...process.env, ...x}});
+        },
         async click(selector) {
           const el = await call('POST', `${s}/element`, {using: 'css selector', value: selector});
           await call('POST', `${s}/element/${Object.values(el)[0]}/click`, {});

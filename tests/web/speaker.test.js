@@ -79,7 +79,7 @@ function setUp({start = 0, currentTime = 0} = {}) {
   const time = fakeTime(start);
   const ctx = fakeContext();
   ctx.currentTime = currentTime;
-  const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ctx});
+  const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ctx, log: true});
   s.start();
   return {s, ctx, time};
 }
@@ -131,7 +131,8 @@ describe('the speaker', () => {
   it('keeps the tones asked for before the first key, unsounded', () => {
     const time = fakeTime();
     let made = 0;
-    const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ++made && null});
+    const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ++made && null,
+                           log: true});
     s.tone(1000);
     time.advance(10);
     s.off();

@@ -1,12 +1,14 @@
 // The browser machine's pure parts, compiled with em++ and run under node
 // (make web-test): the clock's readings and sleeps, and the screen's text as
-// the screen reader gets it. Prints "N passed, N failed"; fails on a failure.
+// the page and its screen reader get it at each stop. Prints "N passed, N failed"; fails on a
+// failure.
 #include <cstdio>
 #include <string>
 
 #include "console/code_page.hpp"
 #include "console/screen.hpp"
 #include "console/screen_text.hpp"
+#include "web/stop_text.hpp"
 #include "web/web_clock.hpp"
 
 namespace {
@@ -95,12 +97,85 @@ void screen_text() {
     check(dormak::screen_reading(blank).empty(), "a blank screen reads as nothing");
 }
 
+// A screen of narration ended by a page footer, or by an option and the prompt.
+dormak::Screen page_with(const char* narration, bool question) {
+    dormak::Screen s;
+    s.clear();
+    s.move_to(4, 3);
+    s.write(dormak::to_kamenicky(narration));
+    if (question) {
+        s.move_to(7, 12);
+        s.write(dormak::to_kamenicky("1. Utečieš."));
+        s.move_to(9, 22);
+        s.write("??? - ");
+    } else {
+        s.move_to(2, 24);
+        s.write(dormak::to_kamenicky("                   < Ak si si prečítal stlač klávesu. >"));
+    }
+    return s;
+}
+
+// Within one game the reader hears a footer's or a prompt's row once, the
+// page gets every row every time; a row is known by its words, so the
+// title's "??? -" counts for the questions' prompt too.
+void stop_texts() {
+    dormak::Screen title;
+    title.clear();
+    title.move_to(30, 17);
+    title.write("( B )  -  HRA");
+    title.move_to(1, 22);
+    title.write("*                           ???   -  ");
+    title.move_to(1, 25);
+    title.write("* * * *");
+
+    const std::string footer = "< Ak si si prečítal stlač klávesu. >";
+    struct Stop {
+        dormak::Screen screen;
+        int row;
+        std::string screen_text;
+        std::string reader_text;
+    };
+    const Stop game[] = {
+        {title, 22, "( B ) - HRA\n??? -", "( B ) - HRA\n??? -"},
+        {page_with("Prší.", false), 24, "Prší.\n" + footer, "Prší.\n" + footer},
+        {page_with("Stále prší.", false), 24, "Stále prší.\n" + footer, "Stále prší."},
+        {page_with("Čo urobíš ?", true), 22, "Čo urobíš ?\n1. Utečieš.\n??? -",
+         "Čo urobíš ?\n1. Utečieš."},
+        // The menu's "???" stands above the frame's last row.
+        {title, 22, "( B ) - HRA\n??? -", "( B ) - HRA"},
+    };
+    dormak::StopText stops;
+    check(!stops.stopping(), "no stop before the game tells of one");
+    for (const Stop& stop : game) {
+        stops.stopping_at(stop.row);
+        check(stops.stopping(), "a stop told of");
+        const dormak::StopText::Reading got = stops.read(stop.screen);
+        check(got.screen == stop.screen_text, "the page got:\n" + got.screen);
+        check(got.reader == stop.reader_text, "the reader got:\n" + got.reader);
+        check(!stops.stopping(), "a stop is read once");
+    }
+
+    // The footer's words on another row are narration, heard every time.
+    dormak::Screen quoted = page_with("Prší.", false);
+    quoted.move_to(4, 5);
+    quoted.write(dormak::to_kamenicky(footer));
+    stops.stopping_at(24);
+    check(stops.read(quoted).reader == "Prší.\n" + footer, "a said footer's words on another row");
+
+    // The next game hears them again.
+    dormak::StopText next_game;
+    next_game.stopping_at(24);
+    check(next_game.read(page_with("Prší.", false)).reader == "Prší.\n" + footer,
+          "the next game's first footer");
+}
+
 }  // namespace
 
 int main() {
     clock_readings();
     clock_sleeps();
     screen_text();
+    stop_texts();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
