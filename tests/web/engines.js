@@ -55,6 +55,7 @@ export async function launchChromium(args = chromiumArgs) {
 }
 
 // ---- the three drivers: {name, version, open(url, options) -> tab, stop()} ----
+// (WebKit's, whose browser has a window on a display, also xKeys(...keys).)
 // A tab: goto(url), evaluate(fn, arg), press(key), pressLayoutKey(key, code)
 // (a key of another layout: the character, and its place where the engine's
 // setsCode), screenshot() (a PNG of the viewport), click(selector), trouble
@@ -221,6 +222,13 @@ async function webkitEngine() {
   checkVersions({webkit: version});
   return {
     name: 'webkit', version,
+    // Keys through X to the browser's window, past the page: the
+    // MiniBrowser's own shortcuts (ctrl+plus zooms in), as xdotool names them.
+    xKeys(...keys) {
+      const x = xvfbOf(driver.pid);
+      if (!x) throw new Error('no Xvfb of this driver\'s xvfb-run');
+      execFileSync('xdotool', ['key', ...keys], {env: {...process.env, ...x}});
+    },
     // W3C WebDriver's key actions carry only the character typed; the code
     // comes from the display's (US) keymap, so no other layout's place.
     setsCode: false,
@@ -254,13 +262,6 @@ async function webkitEngine() {
         pressLayoutKey(key) { return this.press(key); },
         // The viewport as the display shows it.
         screenshot: async () => Buffer.from(await call('GET', `${s}/screenshot`), 'base64'),
-        // Keys through X to the browser's window, past the page: the
-        // MiniBrowser's own shortcuts (ctrl+plus zooms in), as xdotool names them.
-        xKeys(...keys) {
-          const x = xvfbOf(driver.pid);
-          if (!x) throw new Error('no Xvfb of this driver\'s xvfb-run');
-          execFileSync('xdotool', ['key', ...keys], {env: {...process.env, ...x}});
-        },
         async click(selector) {
           const el = await call('POST', `${s}/element`, {using: 'css selector', value: selector});
           await call('POST', `${s}/element/${Object.values(el)[0]}/click`, {});

@@ -93,6 +93,17 @@ describe('the screen reader', () => {
     }));
 });
 
+describe('a player\'s page', () => {
+  it('plays without the tests\' ?test, and then shows no hooks', () =>
+    game(async (page) => {
+      await page.goto(env.origin + '/');
+      await page.waitForFunction(() => document.getElementById('reader').textContent.includes('HRA OBYČAJNÁ.'));
+      assert.equal(await page.evaluate(() => 'dormak' in window), false);
+      await page.keyboard.press('b');
+      await page.waitForFunction((f) => document.getElementById('reader').textContent.endsWith(f), FOOTER);
+    }));
+});
+
 describe('an ordinary game', () => {
   it('starts with B, turns its footers, warns at a wrong key, ends and can be played again', () =>
     game(async (page) => {
@@ -123,6 +134,9 @@ describe('an ordinary game', () => {
       s = await cells(page);
       assert.ok(s.rows.every((r) => r.trim() === ''));
       assert.ok(s.fg.flat().every((c) => c === 15) && s.bg.flat().every((c) => c === 0));
+      // The end's screen is black and bare: no cursor blinks on it.
+      assert.equal(s.cursor.visible, false);
+      assert.equal(await page.isVisible('#cursor'), false);
       assert.equal(await page.evaluate(() => window.dormak.exitCode), 0);
       assert.ok(await page.isVisible('#again'));
       assert.equal(await page.evaluate(() => document.activeElement.id), 'again');

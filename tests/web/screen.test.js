@@ -1,6 +1,7 @@
 // The screen as the player sees it, at the window sizes players have: it
 // fills the room at a VGA monitor's 4:3, every cell of the title reads as its
-// own letter, the buttons are big enough to hit and cover nothing; a phone
+// own letter, the buttons are big enough to hit and cover nothing; in a
+// window too small for the letters the screen's text stands beside it; a phone
 // held upright is told once that turning it helps, and held sideways its
 // end's button stays clear of the touch keys.
 import {after, before, describe, it} from 'node:test';
@@ -97,8 +98,63 @@ describe('the screen at every size', () => {
         const bad = unreadableCells(png, {x0: Math.round(box.x * dpr), y0: Math.round(box.y * dpr),
                                           ...canvas}, bytes, font, YELLOW, BLUE);
         assert.deepEqual(bad, []);
+        // A screen that can be read needs no text beside it.
+        assert.equal(await page.isVisible('#text-view'), false);
       }, {viewport: size.viewport, isMobile: size.isMobile, hasTouch: size.hasTouch,
           deviceScaleFactor: size.deviceScaleFactor}));
+  }
+});
+
+// Windows in which the screen comes out too small for its letters (below 540
+// device pixels across): the screen's text stands below it, or beside it in
+// a wide window, in a legible font, covering nothing.
+const SMALL = [
+  {name: 'a narrow window at ratio 1', viewport: {width: 360, height: 640}, below: true},
+  {name: 'a phone at ratio 1', viewport: {width: 412, height: 915}, below: true},
+  {name: 'a small wide window', viewport: {width: 600, height: 400}, below: false},
+];
+
+describe('a window too small to read the screen in', () => {
+  for (const size of SMALL) {
+    it(`at ${size.viewport.width}x${size.viewport.height} (${size.name}) shows the screen's text ` +
+       `${size.below ? 'below' : 'beside'} it, and each new screen's`, () =>
+      game(async (page) => {
+        await waitFor(page, 'HRA S POMOCOU.');
+        const {width: w, height: h} = size.viewport;
+        const view = await page.evaluate(() => {
+          const v = document.getElementById('text-view');
+          const r = v.getBoundingClientRect();
+          return {x: r.x, y: r.y, width: r.width, height: r.height, text: v.textContent,
+                  font: parseFloat(getComputedStyle(v).fontSize), hidden: v.hidden,
+                  colour: getComputedStyle(v).color, background: getComputedStyle(v).backgroundColor};
+        });
+        assert.equal(view.hidden, false);
+        assert.equal(view.text, await page.evaluate(() => window.dormak.reader()));
+        assert.ok(view.font >= 14, `${view.font} px`);
+        assert.equal(view.colour, 'rgb(255, 255, 85)');
+        assert.equal(view.background, 'rgb(0, 0, 170)');
+        const screen = await page.locator('#screen').boundingBox();
+        assert.ok(screen.width < 540, `the screen is ${screen.width} px across`);
+        if (size.below) {
+          assert.ok(view.y >= screen.y + screen.height, 'the text is below the screen');
+          assert.ok(view.width >= w - 20 && view.height >= h * 0.3, JSON.stringify(view));
+        } else {
+          assert.ok(view.x >= screen.x + screen.width, 'the text is beside the screen');
+          assert.ok(view.width >= w * 0.5 && view.height >= h * 0.7, JSON.stringify(view));
+        }
+        assert.ok(view.x >= 0 && view.y >= 0 && view.x + view.width <= w && view.y + view.height <= h,
+                  `the text is out of the window: ${JSON.stringify(view)}`);
+        for (const b of await visibleButtons(page)) assert.ok(!overlaps(b, view), `${b.id} on the text`);
+
+        // The footer is the text's every time, though the reader hears it once.
+        await press(page, 'b');
+        await turnPagesUntil(page, 'Pomaly sa zvečerieva.');
+        await press(page, 'Space');
+        await page.waitForFunction(() => window.dormak.waiting());
+        const text = await page.evaluate(() => document.getElementById('text-view').textContent);
+        assert.ok(text.endsWith('\n< Ak si si prečítal stlač klávesu. >'), text);
+        assert.ok(!text.includes('Pomaly sa zvečerieva.'), text);
+      }, {viewport: size.viewport}));
   }
 });
 

@@ -1,7 +1,8 @@
 // The screen at other window sizes, a Slovak keyboard and the speaker, in
 // each engine as far as its driver lets a test set them: every cell of the
-// title reads as its own letter in a half-screen window and on a laptop, a
-// Slovak letter typed at a question arrives as itself, the key of the number
+// title reads as its own letter in a half-screen window and on a laptop, and
+// in WebKit zoomed by its own keys; a window too narrow to read the screen in
+// shows the screen's text below it; a Slovak letter typed at a question arrives as itself, the key of the number
 // row that types š answers 3, the digit printed on it, and the game's beeps,
 // rendered through the page's speaker in the engine's own Web Audio, sound at
 // their pitch for as long as they were held.
@@ -68,6 +69,61 @@ inEngines(ENGINES, (test) => {
         assert.deepEqual(bad, [], `in ${at.inner.join('x')} at dpr ${at.dpr}`);
       }));
   }
+
+  // WebKit counts its zoom in CSS pixels, not in devicePixelRatio as the
+  // other two do (their zoom is a pixel ratio, like a display's: screen.test.js
+  // plays ratios 1.5 and 2).
+  test('zoomed in and out by the browser\'s own keys, fills its window sharply: every cell of the ' +
+       'title reads as its own letter', (engine, t) => {
+    if (!engine.xKeys) {
+      t.skip(`${engine.name} runs headless, without its zoom keys; its zoom is a pixel ratio, which the sizes test`);
+      return undefined;
+    }
+    return inGame(engine, {width: 1280, height: 800}, async (tab) => {
+      await waitFor(tab, 'HRA S POMOCOU.');
+      await tab.evaluate(() => document.getElementById('cursor').style.setProperty('display', 'none', 'important'));
+      for (const [key, zoom] of [['ctrl+plus', 1.2], ['ctrl+plus', 1.44], ['ctrl+0', 1], ['ctrl+minus', 1 / 1.2]]) {
+        const before = await tab.evaluate(() => window.visualViewport.width);
+        engine.xKeys(key);
+        await waitUntil(tab, (b) => window.visualViewport.width !== b, before, {what: `the zoom of ${key}`});
+        await tab.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(() => drawn(true)))));
+        const at = await tab.evaluate(() => {
+          const c = document.getElementById('screen');
+          const r = c.getBoundingClientRect();
+          return {x: r.x, y: r.y, cssWidth: r.width, cssHeight: r.height, width: c.width, height: c.height,
+                  viewport: window.visualViewport.width};
+        });
+        const png = decodePng(await tab.screenshot());
+        const ratio = png.width / at.viewport;
+        assert.ok(Math.abs(ratio - zoom) < 0.01, `zoomed to ${ratio}, not ${zoom}`);
+        assert.ok(Math.abs(at.cssWidth * ratio - at.width) < 1 && Math.abs(at.cssHeight * ratio - at.height) < 1,
+                  `the canvas holds ${at.width}x${at.height} pixels on ${at.cssWidth * ratio}x${at.cssHeight * ratio}`);
+        // It fills the window's height less the buttons' strip above it (less
+        // what whole CSS pixels that are whole device pixels too leave: at
+        // 144 % one such in 25).
+        assert.ok((at.y + at.cssHeight) * ratio >= png.height * 0.96, JSON.stringify(at));
+        const bytes = await tab.evaluate(() => window.dormak.bytes());
+        const bad = unreadableCells(png, {x0: Math.round(at.x * ratio), y0: Math.round(at.y * ratio),
+                                          width: at.width, height: at.height}, bytes, font, YELLOW, BLUE);
+        assert.deepEqual(bad, [], `at ${key} (${zoom})`);
+      }
+    });
+  });
+
+  test('in a window too narrow to read the screen in, shows the screen\'s text below it', (engine) =>
+    inGame(engine, {width: 460, height: 700}, async (tab) => {
+      await waitFor(tab, 'HRA S POMOCOU.');
+      const at = await tab.evaluate(() => {
+        const v = document.getElementById('text-view');
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        const r = v.getBoundingClientRect();
+        return {text: v.textContent, reader: window.dormak.reader(), visible: !v.hidden && r.height > 0,
+                below: r.y >= screen.y + screen.height, inside: r.x >= 0 && r.x + r.width <= window.innerWidth &&
+                r.y + r.height <= window.innerHeight, font: parseFloat(getComputedStyle(v).fontSize)};
+      });
+      assert.ok(at.visible && at.below && at.inside && at.font >= 14, JSON.stringify(at));
+      assert.equal(at.text, at.reader);
+    }));
 
   test('takes a Slovak letter typed at a question as itself', (engine) =>
     inGame(engine, undefined, async (tab) => {
