@@ -17,18 +17,18 @@ const textView = $('text-view');
 let vga = null;
 
 // The display's pixels to a CSS pixel. chromium and Firefox count the
-// page's zoom in devicePixelRatio; WebKit does not (zoomed in, its CSS pixels
+// page's zoom in devicePixelRatio; WebKitGTK does not (zoomed in, its CSS pixels
 // grow and devicePixelRatio stays), and it is the engine that cannot tell a
 // page its device pixels (no devicePixelContentBoxSize): there the zoom is
 // the window's width over the viewport's. A ratio within 5 % of 1 is the
 // window's own edges, not a zoom (the browsers' zoom steps are 10 % apart at
-// least).
+// least); in a frame the window is another page's, and nothing is known.
 const zoomInRatio = typeof ResizeObserverEntry !== 'undefined' &&
                     'devicePixelContentBoxSize' in ResizeObserverEntry.prototype;
 
-export function deviceRatio() {
+function deviceRatio() {
   const dpr = window.devicePixelRatio || 1;
-  if (zoomInRatio || !window.visualViewport || !window.outerWidth) return dpr;
+  if (zoomInRatio || window.top !== window.self || !window.visualViewport || !window.outerWidth) return dpr;
   const zoom = window.outerWidth / (window.visualViewport.width * window.visualViewport.scale);
   return Math.abs(zoom - 1) < 0.05 ? dpr : dpr * zoom;
 }
