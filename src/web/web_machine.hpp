@@ -30,8 +30,9 @@ class WebMachine : public Machine {
     Screen screen_;
     WebClock clock_;
     unsigned long shown_version_ = ~0UL;
-    // Where the game has said it is about to stop and wait: the next key
-    // read that waits gives the page the screen's text.
+    // Where the game has said it is about to stop and wait, and which stops
+    // the reader has heard this game: the next key read that waits gives the
+    // page the screen's text.
     StopText stop_;
 };
 
