@@ -25,7 +25,7 @@ const std::vector<std::string> forgiveness_rows = {
     "",
     "",
     "",
-    "   Vidím, že si sa nepoučil a moju predchádzajúcu radu si si navzal k srdcu !",
+    "   Vidím, že si sa nepoučil a moju predchádzajúcu radu si si nevzal k srdcu !",
     "",
     "",
     "   Dávam ti ale možnosť, aby si svoju chybu napravil.",

@@ -175,7 +175,7 @@ void wrong_key(Game& g) {
     }
     c.clear();
     c.new_lines(3);
-    c.line("   Vidím, že si sa nepoučil a moju predchádzajúcu radu si si navzal k srdcu ! ");
+    c.line("   Vidím, že si sa nepoučil a moju predchádzajúcu radu si si nevzal k srdcu ! ");
     c.new_lines(2);
     c.line("   Dávam ti ale možnosť, aby si svoju chybu napravil.");
     c.new_lines(2);

@@ -80,8 +80,8 @@ void scene_stegosaurus(Game& g) {
 
     g.con.clear();
     g.con.new_lines(2);
-    g.con.line(Wide("   Nebol to však bylinožravec Brontosaurus, ako si si myslel, ale obrovský"));
-    g.con.line("   mäsožravec Stegosaurus.");
+    g.con.line(Wide("   Nebol to však bylinožravec brontosaurus, ako si si myslel, ale obrovský"));
+    g.con.line("   mäsožravec stegosaurus.");
     g.con.new_line();
     g.con.line("   Je mi ľúto.");
     g.con.new_line();

@@ -14,7 +14,7 @@ void scene_destinations(Game& g) {
     g.con.new_lines(2);
     g.con.line("         1. Minulosť.");
     g.con.new_line();
-    g.con.line("         2. Súčastnosť.");
+    g.con.line("         2. Súčasnosť.");
     g.con.new_line();
     g.con.line("         3. Budúcnosť.");
     g.con.choice_prompt();

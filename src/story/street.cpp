@@ -342,7 +342,7 @@ void scene_spat_on(Game& g) {
     c.new_lines(2);
     c.line("   Gangster napľuje aj na teba, ibaže plameňometom.");
     c.new_line();
-    c.line("   Zhorel si ...");
+    c.line("   Zhorel si...");
     farewell(c);
 }
 

@@ -49,14 +49,14 @@ TEST(PlainWriter, WhatEachScreenWrites) {
          "Úprimne ťa varujem, môže sa ti to kruto vypomstiť !!!\n\n" +
              footer},
         {"the demand for an apology", "Bxy", "Odpros ma",
-         "y\n\nVidím, že si sa nepoučil a moju predchádzajúcu radu si si navzal k srdcu !\n\n"
+         "y\n\nVidím, že si sa nepoučil a moju predchádzajúcu radu si si nevzal k srdcu !\n\n"
          "Dávam ti ale možnosť, aby si svoju chybu napravil.\n\nOdpros ma !!!\n\n"
          "1. Áno. Prosím ponížene o odpustenie, pán počítač.\n\n2. Nie. Strč sa !\n\n??? - "},
         {"the apology accepted", "Bxy1", "Odpúšťam", "1\n\nOdpúšťam ti !\n\n" + footer},
         {"the help frame", "C3", "P O M O C",
          "\nP O M O C\n\n( A ) - POKRAČOVANIE.\n\n( B ) - KONIEC HRY.\n\n??? - "},
         {"the ASCII look-alikes outside a UTF-8 locale", "Bxy", "Odpros ma",
-         "y\n\nVidim, ze si sa nepoucil a moju predchadzajucu radu si si navzal k srdcu !\n\n"
+         "y\n\nVidim, ze si sa nepoucil a moju predchadzajucu radu si si nevzal k srdcu !\n\n"
          "Davam ti ale moznost, aby si svoju chybu napravil.\n\nOdpros ma !!!\n\n"
          "1. Ano. Prosim ponizene o odpustenie, pan pocitac.\n\n2. Nie. Strc sa !\n\n??? - ",
          Charset::Ascii},
