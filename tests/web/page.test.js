@@ -59,10 +59,10 @@ describe('the screen reader', () => {
       assert.equal(await page.getAttribute('html', 'lang'), 'sk');
       assert.equal(await page.getAttribute('#reader', 'aria-live'), 'polite');
       assert.equal(await page.getAttribute('meta[name="description"]', 'content'),
-                   'DORMAK – textová hra po slovensky, so žltým písmom na modrom pozadí ako na starom PC.');
+                   'DORMAK – textová dobrodružná hra po slovensky, so žltým písmom na modrom pozadí ako na starom PC.');
       const about = await page.evaluate(() => document.getElementById(
           document.getElementById('game').getAttribute('aria-describedby')).textContent);
-      assert.match(about.replace(/\s+/g, ' '), /^Kým je hra aktívna, zachytáva každú klávesu\. /);
+      assert.match(about.replace(/\s+/g, ' '), /^Kým je hra aktívna, zachytáva každé stlačenie klávesy\. /);
       const text = await page.evaluate(() => window.dormak.reader());
       assert.equal(text, ['VYROBIL Ferdiš Kvapka', 'D O R M A K', '( A ) - PRÍHOVOR.',
                           '( B ) - HRA OBYČAJNÁ.', '( C ) - HRA S POMOCOU.', '??? -'].join('\n'));
