@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The small icons (16, 22, 24 and 32 pixels), drawn pixel by pixel for their
-size: the title screen's logo, "DOR" over "MAK" in yellow on the console's
-blue, in a frame with cut corners, the 24 and 32 pixel ones inside a row of
-asterisk dots as on the title screen. Every pixel is one of three colours or
-transparent, so nothing blurs. Scaled down from the SVG these sizes turn to
-mush; the larger ones are rendered from it (scripts/render-icons).
+"""The small icons (16, 22, 24, 32 and 48 pixels), drawn pixel by pixel for
+their size: the title screen's logo, "DOR" over "MAK" in yellow on the
+console's blue, in a frame with cut corners, from 24 pixels up inside a row
+of asterisk dots as on the title screen; the 48 pixel one has the 32's
+letters and frame with each of their pixels 2 by 2. Every pixel is one of
+three colours or transparent, so nothing blurs. Scaled down from the SVG
+these sizes turn soft or to mush; the larger ones are rendered from it
+(scripts/render-icons).
 
     pixel-icons.py FOLDER      writes FOLDER/dormak-<size>.png
     pixel-icons.py --show N    prints the N pixel icon as text
@@ -35,14 +37,15 @@ LARGE = {
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
 }
 
-# size: corner radius, frame inset (None: no frame), asterisk dots (inset,
-# spacing) or None, the font, where the two words start (column, row), the
-# rows between them.
+# size: corner radius, frame inset (None: no frame) and thickness, asterisk
+# dots (inset, spacing) or None, the font and the size of its pixels, where
+# the two words start (column, row), the font's rows between them.
 LAYOUT = {
     16: dict(radius=2, frame=None, dots=None, font=SMALL, at=(3, 2), gap=1),
     22: dict(radius=3, frame=2, dots=None, font=SMALL, at=(6, 6), gap=1),
     24: dict(radius=3, frame=3, dots=(1, 3), font=SMALL, at=(7, 7), gap=1),
     32: dict(radius=4, frame=4, dots=(2, 3), font=LARGE, at=(8, 8), gap=2),
+    48: dict(radius=5, frame=4, thick=2, dots=(1, 3), font=LARGE, scale=2, at=(7, 8), gap=1),
 }
 
 
@@ -64,11 +67,14 @@ def draw(size):
             for x, y in ((i, inset), (i, last), (inset, i), (last, i)):
                 px[y][x] = YELLOW
     if lay["frame"] is not None:
-        lo, hi = lay["frame"], size - 1 - lay["frame"]
-        for i in range(lo + 1, hi):
-            for x, y in ((i, lo), (i, hi), (lo, i), (hi, i)):
-                px[y][x] = YELLOW
+        thick = lay.get("thick", 1)
+        for t in range(thick):
+            lo, hi = lay["frame"] + t, size - 1 - lay["frame"] - t
+            for i in range(lay["frame"] + thick, size - 1 - lay["frame"] - thick + 1):
+                for x, y in ((i, lo), (i, hi), (lo, i), (hi, i)):
+                    px[y][x] = YELLOW
     font = lay["font"]
+    k = lay.get("scale", 1)
     width = len(font["D"][0])
     height = len(font["D"])
     col, row = lay["at"]
@@ -77,7 +83,11 @@ def draw(size):
             for dy, bits in enumerate(font[letter]):
                 for dx, bit in enumerate(bits):
                     if bit == "#":
-                        px[row + line * (height + lay["gap"]) + dy][col + n * (width + 1) + dx] = YELLOW
+                        y0 = row + k * (line * (height + lay["gap"]) + dy)
+                        x0 = col + k * (n * (width + 1) + dx)
+                        for y in range(y0, y0 + k):
+                            for x in range(x0, x0 + k):
+                                px[y][x] = YELLOW
     return px
 
 
