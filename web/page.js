@@ -141,7 +141,7 @@ async function main() {
     // The game has left its screen cleared, white on black: no cursor, no text.
     placeCursor(screen, 1, 1, false);
     showText('');
-    say('Koniec hry. Novú hru začneš tlačidlom Hrať znova.');
+    say('Koniec hry. Novú hru začneš tlačidlom „Hrať znova“.');
     await waitForAgain();
     game.focus();
   }

@@ -141,7 +141,7 @@ describe('an ordinary game', () => {
       assert.ok(await page.isVisible('#again'));
       assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
       assert.equal(await page.evaluate(() => window.dormak.reader()),
-                   'Koniec hry. Novú hru začneš tlačidlom Hrať znova.');
+                   'Koniec hry. Novú hru začneš tlačidlom „Hrať znova“.');
 
       await page.keyboard.press('Enter');
       await waitFor(page, 'HRA OBYČAJNÁ.');
