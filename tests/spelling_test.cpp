@@ -145,6 +145,21 @@ std::string without_conversions(const std::string& s) {
     return out;
 }
 
+// Passes the // or /* */ comment that starts at i, if one does (i is npos
+// where it runs to the end).
+bool skip_comment(const std::string& src, std::size_t& i) {
+    if (src.compare(i, 2, "//") == 0) {
+        i = src.find('\n', i);
+        return true;
+    }
+    if (src.compare(i, 2, "/*") == 0) {
+        i = src.find("*/", i);
+        if (i != std::string::npos) i += 2;
+        return true;
+    }
+    return false;
+}
+
 // The string literals of C++ source, adjacent ones as one.
 Texts cxx_all_literals(const std::string& src, const std::string& where) {
     Texts out;
@@ -157,12 +172,8 @@ Texts cxx_all_literals(const std::string& src, const std::string& where) {
     };
     for (std::size_t i = 0; i < src.size();) {
         const char c = src[i];
-        if (src.compare(i, 2, "//") == 0) {
-            i = src.find('\n', i);
-        } else if (src.compare(i, 2, "/*") == 0) {
-            i = src.find("*/", i);
-            if (i != std::string::npos) i += 2;
-        } else if (c == '"' || c == '\'') {
+        if (skip_comment(src, i)) continue;  // npos, at the end, ends the loop
+        if (c == '"' || c == '\'') {
             std::string lit;
             for (++i; i < src.size() && src[i] != c; ++i) {
                 if (src[i] == '\\' && i + 1 < src.size()) {
@@ -196,7 +207,6 @@ Texts cxx_all_literals(const std::string& src, const std::string& where) {
             close();
             ++i;
         }
-        if (i == std::string::npos) break;
     }
     close();
     return out;
@@ -254,14 +264,9 @@ Texts js_literals(const std::string& src, const std::string& where) {
     char last = '(';  // the last character outside a literal or a comment
     for (std::size_t i = 0; i < src.size();) {
         const char c = src[i];
-        if (src.compare(i, 2, "//") == 0) {
-            i = src.find('\n', i);
-        } else if (src.compare(i, 2, "/*") == 0) {
-            i = src.find("*/", i);
-            if (i != std::string::npos) i += 2;
-        } else if (c == '"' || c == '\'' || c == '`' ||
-                   (c == '/' &&
-                    std::string_view("(=,:!&|?;{}[\n").find(last) != std::string::npos)) {
+        if (skip_comment(src, i)) continue;  // npos, at the end, ends the loop
+        if (c == '"' || c == '\'' || c == '`' ||
+            (c == '/' && std::string_view("(=,:!&|?;{}[\n").find(last) != std::string::npos)) {
             std::string lit;
             bool in_class = false;  // [...] of a regular expression
             for (++i; i < src.size() && (src[i] != c || in_class); ++i) {
@@ -281,7 +286,6 @@ Texts js_literals(const std::string& src, const std::string& where) {
             if (!std::isspace(static_cast<unsigned char>(c))) last = c;
             ++i;
         }
-        if (i == std::string::npos) break;
     }
     return out;
 }
