@@ -22,9 +22,21 @@ const BEHIND_S = 0.1;
 // Behind by less, but for this long: the audio clock runs slow; catch up.
 const SLOW_WINDOW_MS = 500;
 const SLOW_S = 0.001;
-// Requests made while the context wakes up wait for it; older ones than this
-// are dropped (a context that never wakes, as without a sound device).
-const WAIT_MOST_MS = 1000;
+// The mapping moves only before a tone that follows at least this much
+// silence: two beeps closer than that (the footer's and the next prompt's)
+// keep the spacing the game gave them, whatever the audio clock does just
+// after a wake-up (a burst of rendering ahead, or a stall while the output
+// starts).
+const MOVE_AFTER_SILENCE_MS = 250;
+// How long a resume is waited for before it is taken back, and the requests
+// waiting for it are dropped. A context that has run in this page has a
+// device, which may just be slow to start again (a sound server resuming its
+// stream can take over a second): it is given long. One that has never run
+// may have no device at all (Firefox then keeps the resume waiting for ever,
+// its audio thread ticking all the while): it is given less, still more than
+// a slow device takes.
+const WAIT_FIRST_MS = 3000;
+const WAIT_AGAIN_MS = 10000;
 
 function browserContext() {
   const Ctx = globalThis.AudioContext || globalThis.webkitAudioContext;
@@ -57,6 +69,8 @@ export class Speaker {
     this.wakeTimer = null;
     this.lead = 0;           // furthest the audio clock ran ahead since the window began
     this.windowStart = 0;
+    this.quietFrom = -Infinity; // page time the last tone ended
+    this.ran = false;        // the context has run in this page
     this.log = log ? [] : null;  // with log, every tone: {hz, asked, held (ms)}
   }
 
@@ -76,7 +90,10 @@ export class Speaker {
       // Every resume, the page's own or the browser's, sets the mapping again
       // (the page's own once, when its promise settles).
       this.ctx.onstatechange = () => { if (this.running() && !this.waking) this.awake(); };
-      if (this.running()) this.sync(this.now());
+      if (this.running()) {
+        this.ran = true;
+        this.sync(this.now());
+      }
     }
     this.wake();
   }
@@ -93,7 +110,7 @@ export class Speaker {
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
     this.timers.clearTimeout(this.wakeTimer);
-    this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), WAIT_MOST_MS);
+    this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), this.ran ? WAIT_AGAIN_MS : WAIT_FIRST_MS);
     this.ctx.resume().then(() => {
       this.waking = false;
       this.timers.clearTimeout(this.wakeTimer);
@@ -102,9 +119,9 @@ export class Speaker {
     }, () => { this.waking = false; });
   }
 
-  // A resume that has not brought the context to life within WAIT_MOST_MS
-  // (Firefox without a sound device keeps one waiting for ever, its audio
-  // thread ticking all the while) is taken back: the next key tries again.
+  // A resume that has not brought the context to life in time is taken back
+  // (see WAIT_FIRST_MS), and what waited for it is dropped: the next key
+  // tries again.
   giveUp() {
     this.wakeTimer = null;
     if (!this.waking || this.ctx.state === 'running') return;
@@ -118,6 +135,7 @@ export class Speaker {
   // starts again from now.
   awake() {
     this.sleeping = false;
+    this.ran = true;
     if (this.pending.length) {
       const waited = this.pending;
       this.pending = [];
@@ -142,10 +160,13 @@ export class Speaker {
   }
 
   // Keeps the mapping in step, as the speaker of the terminal does: it moves
-  // only while the speaker is silent (a tone starting, not a change of pitch),
-  // so no beep is stretched or cut by the move, except when a change would
-  // otherwise land in the audio clock's past.
-  track(t, fromSilence) {
+  // only before a tone that follows a silence of MOVE_AFTER_SILENCE_MS or more
+  // (silence: ms since the last tone ended, 0 for a change of pitch), so no
+  // beep is stretched or cut by the move and close beeps keep their spacing,
+  // except when a change would otherwise land in the audio clock's past. A
+  // move earlier takes half of that silence at most, so that no tone comes
+  // on top of the one before it.
+  track(t, silence) {
     const d = this.ahead(t);
     if (d > LEAD_S) {
       this.offset += d;
@@ -154,14 +175,17 @@ export class Speaker {
       return;
     }
     this.lead = Math.max(this.lead, d);
-    if (!fromSilence) return;
+    if (silence < MOVE_AFTER_SILENCE_MS) return;
+    const most = silence / 2000;
     if (d < -BEHIND_S) {
-      this.sync(t);
+      this.offset += Math.max(d, -most);
+      this.lead = 0;
+      this.windowStart = t;
     } else if (this.lead > 0) {
       this.offset += this.lead;
       this.lead = 0;
     } else if (t - this.windowStart >= SLOW_WINDOW_MS) {
-      const by = this.lead < -SLOW_S ? this.lead : 0;
+      const by = this.lead < -SLOW_S ? Math.max(this.lead, -most) : 0;
       this.offset += by;
       this.lead = d - by;
       this.windowStart = t;
@@ -181,28 +205,27 @@ export class Speaker {
     }
   }
 
-  request(r, fromSilence) {
+  // A change waits while the context wakes: all that waited sounds when it
+  // runs, late but heard, or is dropped with the resume taken back.
+  request(r, silence) {
     if (!this.ctx || this.hidden) return;
     if (!this.running() || this.pending.length) {
-      if (this.pending.length && this.pending[0].t < r.t - WAIT_MOST_MS) {
-        this.pending = [];
-      }
       this.pending.push(r);
       this.wake();
       return;
     }
-    this.track(r.t, fromSilence);
+    this.track(r.t, silence);
     this.place(r);
   }
 
   tone(hz) {
     const t = this.now();
-    const fromSilence = this.sounding === null;
+    const silence = this.sounding === null ? t - this.quietFrom : 0;
     if (this.sounding) this.close(t);
     this.sounding = {hz, asked: t, at: null};
     this.timers.clearTimeout(this.sleepTimer);
     this.sleepTimer = null;
-    this.request({hz, t}, fromSilence);
+    this.request({hz, t}, silence);
   }
 
   off() {
@@ -211,11 +234,12 @@ export class Speaker {
     const s = this.sounding;
     this.close(t);
     this.sounding = null;
+    this.quietFrom = t;
     if (this.ctx && !this.hidden && this.running() && !this.pending.length && s.at !== null) {
       // The end goes exactly the time held after the start, whatever moved.
       this.place({hz: 0, t: (s.at - this.offset) * 1000 + (t - s.asked)});
     } else {
-      this.request({hz: 0, t}, false);
+      this.request({hz: 0, t}, 0);
     }
     this.sleepLater();
   }

@@ -75,10 +75,12 @@ function fakeTime(start = 0) {
   return clock;
 }
 
-function setUp({start = 0, currentTime = 0} = {}) {
+function setUp({start = 0, currentTime = 0, state = 'running', resume = null} = {}) {
   const time = fakeTime(start);
   const ctx = fakeContext();
   ctx.currentTime = currentTime;
+  ctx.state = state;
+  ctx.slow = resume && resume(ctx);
   const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ctx, log: true});
   s.start();
   return {s, ctx, time};
@@ -89,6 +91,34 @@ const near = (a, b) => Math.abs(a - b) < 1e-9;
 // The gate's changes: [on or off, audio time].
 const gate = (ctx) => ctx.events.filter(([n, v]) => n === 'gate' && v !== 'cancel')
     .map(([, v, at]) => [v, at]);
+// A resume that settles when the test says: wake() brings the context to
+// life then, with its clock standing at `currentTime`.
+function slowResume(ctx) {
+  const wake = {pending: 0, settle: null};
+  ctx.resume = () => {
+    ctx.calls.push('resume');
+    ++wake.pending;
+    return new Promise((resolve) => {
+      wake.settle = (currentTime) => {
+        ctx.currentTime = currentTime;
+        ctx.become('running');
+        resolve();
+      };
+    });
+  };
+  return wake;
+}
+// Lets the speaker sleep: a beep, then a second and a bit of silence.
+async function putToSleep({s, ctx, time}) {
+  s.tone(1000);
+  time.advance(10);
+  s.off();
+  time.advance(1100);
+  await settle();
+  assert.equal(ctx.state, 'suspended');
+  ctx.calls.length = 0;
+  ctx.events.length = 0;
+}
 
 describe('the speaker', () => {
   it('places a beep where the game asked for it and ends it after exactly the time held', () => {
@@ -212,26 +242,100 @@ describe('the speaker', () => {
     assert.ok(near(on, 0.1 + LEAD), `placed at ${on}`);
   });
 
-  it('takes back a resume that never comes, so a context without a device does not tick on', async () => {
-    const {s, ctx, time} = setUp();
-    ctx.become('suspended');
-    ctx.resume = () => {
-      ctx.calls.push('resume');
-      return new Promise(() => {});  // no sound device: it never settles
-    };
-    s.tone(1000);
-    time.advance(10);
-    s.off();
-    time.advance(900);
-    assert.deepEqual(ctx.calls, ['resume'], 'still waiting within the second');
-    time.advance(200);
-    assert.deepEqual(ctx.calls, ['resume', 'suspend']);
-    await settle();
-    // Nothing waits for it any more; the next tone asks again.
-    time.advance(5000);
-    s.tone(1000);
-    assert.deepEqual(ctx.calls, ['resume', 'suspend', 'resume']);
-    assert.equal(gate(ctx).length, 0, 'nothing placed on a context that never ran');
+  it('waits for a slow resume and sounds what waited; takes back one that never comes', async () => {
+    // A context that has run has a device, which may be slow to start again;
+    // one that never ran may have none (Firefox then ticks while it waits).
+    const cases = [
+      {name: 'slept, woken in 1.5 s', ran: true, settles: 1500},
+      {name: 'slept, woken in 9 s', ran: true, settles: 9000},
+      {name: 'slept, never woken', ran: true, takenBackAt: 10000},
+      {name: 'never ran, woken in 2.5 s', ran: false, settles: 2500},
+      {name: 'never ran, never woken', ran: false, takenBackAt: 3000},
+    ];
+    for (const c of cases) {
+      // Never ran: the first key makes the context, which does not start.
+      const env = setUp(c.ran ? {} : {state: 'suspended', resume: slowResume});
+      const {s, ctx, time} = env;
+      if (c.ran) await putToSleep(env);
+      const wake = ctx.slow || slowResume(ctx);
+      s.tone(1000);
+      time.advance(10);
+      s.off();
+      time.advance(20);
+      s.tone(1000);
+      time.advance(4);
+      s.off();
+      const waited = (c.settles ?? c.takenBackAt) - 34;
+      time.advance(waited - 1);
+      await settle();
+      assert.deepEqual(ctx.calls, ['resume'], `${c.name}: nothing taken back while it may still come`);
+      if (c.settles) {
+        wake.settle(7);
+        await settle();
+        // Late by the time the wake took, but heard, each as long as held
+        // and the two as far apart as the game had them.
+        const g = gate(ctx);
+        assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
+        assert.ok(near(g[0][1], 7 + LEAD), `${c.name}: placed at ${g[0][1]}`);
+        assert.ok(near(g[1][1] - g[0][1], 0.01) && near(g[2][1] - g[0][1], 0.03) &&
+                  near(g[3][1] - g[2][1], 0.004), `${c.name}: ${g}`);
+        assert.equal(wake.pending, 1, `${c.name}: one resume`);
+      } else {
+        time.advance(2);
+        assert.deepEqual(ctx.calls, ['resume', 'suspend'], c.name);
+        await settle();
+        // Nothing waits for it any more; the next tone asks again.
+        time.advance(5000);
+        s.tone(1000);
+        assert.deepEqual(ctx.calls, ['resume', 'suspend', 'resume'], c.name);
+        assert.equal(gate(ctx).length, 0, `${c.name}: nothing placed on a context that never ran`);
+      }
+    }
+  });
+
+  it('keeps two beeps a few ms apart after a wake-up as far apart as the game had them', async () => {
+    // The footer's beep and the next prompt's, 3 ms after the first ended:
+    // the first waits for the wake-up, the second comes after it, while the
+    // audio clock is still settling: it renders a burst ahead, or stands
+    // while the output starts, or the wake took longer than the gap.
+    const cases = [
+      {name: 'a burst of rendering', wakeAt: 5, gap: 3, clockThen: 0.035},
+      {name: 'the clock standing', wakeAt: 5, gap: 3, clockThen: 0},
+      {name: 'a wake slower than the gap', wakeAt: 150, gap: 145, clockThen: 0.003},
+      {name: 'a slow wake, then a burst', wakeAt: 150, gap: 145, clockThen: 0.04},
+    ];
+    for (const c of cases) {
+      const env = setUp();
+      const {s, ctx, time} = env;
+      await putToSleep(env);
+      const wake = slowResume(ctx);
+      const woken = 2;  // the audio clock where it woke
+      s.tone(1000);
+      if (c.wakeAt < 10) time.advance(c.wakeAt);
+      else {
+        time.advance(10);
+        s.off();
+        time.advance(c.wakeAt - 10);
+      }
+      wake.settle(woken);
+      await settle();
+      if (c.wakeAt < 10) {
+        time.advance(10 - c.wakeAt);
+        s.off();
+      }
+      ctx.currentTime = woken + c.clockThen;
+      time.advance(10 + c.gap - Math.max(10, c.wakeAt));
+      s.tone(1000);
+      time.advance(10);
+      s.off();
+      const g = gate(ctx);
+      assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
+      assert.ok(near(g[0][1], woken + LEAD), `${c.name}: first placed at ${g[0][1]}`);
+      assert.ok(near(g[2][1] - g[0][1], (10 + c.gap) / 1000),
+                `${c.name}: second ${((g[2][1] - g[0][1]) * 1000).toFixed(3)} ms after the first, not ${10 + c.gap}`);
+      assert.ok(near(g[1][1] - g[0][1], 0.01) && near(g[3][1] - g[2][1], 0.01), `${c.name}: ${g}`);
+      assert.ok(g[2][1] > ctx.currentTime, `${c.name}: the second in the audio clock's future`);
+    }
   });
 
   it('keeps in step with an audio clock that runs fast or slow, never cutting a beep', () => {
