@@ -236,6 +236,12 @@ describe('the speaker', () => {
       assert.ok(Math.abs(tune.length - 40) <= 3 * (1000 / 48000), `${tune.length} ms`);
       assert.ok(Math.abs(pitch(tune, tune.start, tune.start + 20) - 800) < 8);
       assert.ok(Math.abs(pitch(tune, tune.start + 20, tune.start + 40) - 600) < 6);
+      // Two beeps a fraction of a millisecond apart are two sounds, each as
+      // long as held: the log says where each begins.
+      const closeLog = [{hz: 1000, asked: 0, held: 3.2}, {hz: 1000, asked: 3.3, held: 9.5}];
+      const closeHeard = await renderSpeaker(page, requestsOf(closeLog));
+      assert.deepEqual(soundFaults(closeLog, closeHeard), []);
+      assert.equal(closeHeard.sounds.length, 2, JSON.stringify(closeHeard.sounds.map((x) => x.length)));
     }));
 
   it('lets its audio context sleep after a second of silence and wakes it at the next beep', () =>

@@ -56,13 +56,25 @@ export function renderSpeaker(page, requests) {
       else speaker.off();
     }
     const samples = (await offline.startRendering()).getChannelData(0);
+    // Where each tone that follows silence is due, in samples: the game's
+    // log says where each beep begins, so two beeps with a gap of a few
+    // samples between them are two sounds.
+    const starts = requests.filter(([hz], i) => hz && (i === 0 || requests[i - 1][0] === 0))
+        .map(([, at]) => ((at - t0) / 1000 + LEAD_S) * RATE);
+    let next = 0;
     // A sound is a run of samples that are not silent; the wave itself
-    // touches zero for a sample at most, a gap of the gate lasts longer.
+    // touches zero for a sample at most, a gap of the gate lasts longer, or
+    // is any gap at all where a tone is due.
     const sounds = [];
     let run = null, zeros = 0;
     for (let i = 0; i < samples.length; ++i) {
       const v = samples[i];
+      while (next < starts.length && starts[next] < i - 2) ++next;
       if (v !== 0) {
+        if (run !== null && zeros > 0 && next < starts.length && Math.abs(starts[next] - i) <= 2) {
+          sounds.push(run);
+          run = null;
+        }
         if (run === null) {
           run = {first: i, last: i, crossings: []};
         } else if (i - 1 > run.first && (samples[i - 1] <= 0) !== (v <= 0)) {
