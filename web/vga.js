@@ -108,7 +108,11 @@ export class VgaScreen {
     const b = this.blocks.getContext('2d', {alpha: false});
     b.imageSmoothingEnabled = false;
     b.drawImage(this.source, 0, 0, this.blocks.width, this.blocks.height);
-    const out = this.canvas.getContext('2d', {alpha: false});
+    // Kept in memory (willReadFrequently), the shown canvas is painted with
+    // the page rather than handed to the compositor as a layer of its own:
+    // WebKitGTK composites every layer again at each frame, so a layer the
+    // size of the screen made each blink of the cursor cost a composite of it.
+    const out = this.canvas.getContext('2d', {alpha: false, willReadFrequently: true});
     out.imageSmoothingEnabled = true;
     // Bilinear: the higher qualities reach further and soften more.
     out.imageSmoothingQuality = 'low';

@@ -1,21 +1,40 @@
 // The page's figures (`make web-bench`), each printed with its goal: what a
 // player downloads, the single file, how soon the title screen stands in
 // each engine, what the whole browser (every one of its processes) spends
-// while the game waits at a question, above the same browser on a blank page,
-// and, in chromium, the page's main thread and the beep.
+// while the game waits at a question, beside the same browser on a bare page
+// whose only content is a cursor-sized block blinking at the VGA's rate (the
+// floor: a blinking cursor costs each engine a frame per blink), in chromium
+// the page's main thread and the beep, and, where PulseAudio is at hand, the
+// time from a key to its beep in a recording of what the browser played.
 // Exits non-zero when a figure misses its goal.
 //   node bench.js        (DORMAK_SITE: the built folder, build-web/ by default)
 import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {SITE} from './browser.js';
-import {ENGINES, QUESTION, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
+import {ENGINES, FOOTER, QUESTION, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
 import {serve} from './serve.js';
 import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
+import {RATE, onsetAfter, privatePulse, pulseAtHand} from './pulse.js';
 
 const LOADS = 5;
 const IDLE_WINDOW_MS = 10000;
 const SETTLE_MS = 1000;
+// The game at a question may cost this much of a core above the blinking block.
+const ABOVE_FLOOR = 0.005;
+// The bare page: a 9x2-pixel block switched 4.4 times a second, as the
+// page's cursor is (a timer, opacity on a layer of its own).
+const FLOOR_PAGE = 'data:text/html,' + encodeURIComponent(
+    '<!doctype html><body style="margin:0;background:#000"><div id="c" style="position:absolute;' +
+    'left:100px;top:100px;width:9px;height:2px;background:#ff5;will-change:opacity;contain:strict">' +
+    '</div><script>const c=document.getElementById("c"),B=16000/70.086,f=performance.now();let n=0;' +
+    'const ch=()=>{++n;c.style.opacity=n%2?"0":"";setTimeout(ch,f+(n+1)*B-performance.now())};' +
+    'setTimeout(ch,B);</script>');
+// Key to beep: the first key (which makes the audio context), then this many
+// footers, each turned after the speaker has slept.
+const PAUSED_KEYS = 4;
+const FIRST_KEY_GOAL_MS = 100;
+const PAUSED_KEY_GOAL_MS = 50;
 
 const figures = [];
 function figure(name, value, goal, met) {
@@ -42,6 +61,8 @@ figure('the single file dormak.html, gzip', kb(single), '<= 120 KB', single <= 1
 // WebKitWebDriver and the Xvfb display it draws on), in seconds of CPU.
 const TICK = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
 const names = new Map();
+// Processes of this one that are no browser's (the private PulseAudio).
+const notBrowser = new Set();
 function processTimes() {
   const parent = new Map(), times = new Map();
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
@@ -58,7 +79,7 @@ function processTimes() {
     for (let p = parent.get(pid); p; p = parent.get(p)) if (p === String(process.pid)) return true;
     return false;
   };
-  for (const [pid, t] of times) if (under(pid)) mine.set(pid, t);
+  for (const [pid, t] of times) if (under(pid) && !notBrowser.has(pid)) mine.set(pid, t);
   return mine;
 }
 // The share of one core the browser spends over `ms` left alone, in all and
@@ -81,10 +102,59 @@ async function browserLoad(ms) {
 }
 const percent = (share) => `${(share * 100).toFixed(2)} %`;
 
+// ---- key to beep, heard ----
+// The game on a fresh tab whose sound goes to the private PulseAudio: the
+// time from each key's event in the page to the first sound after it in the
+// recording, for the first key (B at the title, which makes the audio
+// context) and for footers turned after the speaker has slept.
+async function keyToBeep(engine, pulse, origin) {
+  const tab = await openGame(engine, origin + '/');
+  try {
+    await tab.evaluate(() => {
+      window.benchKeys = [];
+      window.addEventListener('keydown', (e) => window.benchKeys.push(performance.timeOrigin + e.timeStamp), true);
+    });
+    await waitFor(tab, 'HRA OBYČAJNÁ.');
+    const heard = async (key) => {
+      const n = await tab.evaluate(() => window.benchKeys.length);
+      await press(tab, key);
+      const at = await tab.evaluate((i) => window.benchKeys[i], n) - performance.timeOrigin;
+      await sleep(400);
+      const i = onsetAfter(pulse.samples(), pulse.indexAt(at));
+      return i < 0 ? NaN : pulse.timeOf(i) - at;
+    };
+    const first = await heard('b');
+    const paused = [];
+    for (let k = 0; k < PAUSED_KEYS; ++k) {
+      await waitUntil(tab, () => window.dormak.waiting());
+      if (!(await tab.evaluate(() => window.dormak.cells().rows.join('\n'))).includes(FOOTER)) break;
+      await waitUntil(tab, () => window.dormak.audio() === 'suspended', undefined, {what: 'the speaker to sleep'});
+      await sleep(300);
+      paused.push(await heard('Space'));
+    }
+    return {first, paused, audio: await tab.evaluate(() => window.dormak.audio())};
+  } finally {
+    await tab.close();
+  }
+}
+const ms = (v) => (Number.isNaN(v) ? 'unheard' : `${v.toFixed(0)} ms`);
+
 // ---- each engine ----
 const {server, origin} = await serve(SITE);
+let pulse = null;
+if (pulseAtHand()) {
+  try {
+    pulse = await privatePulse();
+    for (const pid of pulse.pids) notBrowser.add(String(pid));
+  } catch (e) {
+    console.log(`      (no private PulseAudio: ${e.message}; the key-to-beep delay is not measured)`);
+  }
+} else {
+  console.log('      (pulseaudio or parec missing: the key-to-beep delay is not measured)');
+}
 try {
-  for (const name of ENGINES) {
+  // DORMAK_BENCH_ENGINES=chromium,firefox measures only those.
+  for (const name of ENGINES.filter((e) => (process.env.DORMAK_BENCH_ENGINES ?? e).split(',').includes(e))) {
     let engine;
     try {
       engine = await launch(name);
@@ -109,11 +179,15 @@ try {
              `${median.toFixed(0)} ms median of ${LOADS} (${times[0].toFixed(0)}-${times[LOADS - 1].toFixed(0)})`,
              '< 300 ms', median < 300);
 
-      // The same tab on a blank page, then at the street's question.
+      // The same tab on a blank page, on the blinking block, then at the
+      // street's question.
       const tab = await engine.open();
       await tab.goto('about:blank');
       await sleep(SETTLE_MS);
       const blank = await browserLoad(IDLE_WINDOW_MS);
+      await tab.goto(FLOOR_PAGE);
+      await sleep(SETTLE_MS);
+      const floor = await browserLoad(IDLE_WINDOW_MS);
       await tab.goto(origin + '/');
       await waitUntil(tab, () => window.dormak && window.dormak.state === 'playing');
       await waitFor(tab, 'HRA OBYČAJNÁ.');
@@ -131,15 +205,12 @@ try {
       await sleep(SETTLE_MS);
       const t0 = Date.now();
       const question = await browserLoad(IDLE_WINDOW_MS);
-      const above = question.share - blank.share;
-      const value = `${percent(above)} of a core above blank (${percent(question.share)} at the question: ` +
-                    `${question.top || 'nothing'}; ${percent(blank.share)} blank; ${IDLE_WINDOW_MS / 1000} s each)`;
-      if (name === 'webkit') {
-        figure(`${name}: whole browser while the game waits at a question`, value, 'reported', null);
-      } else {
-        figure(`${name}: whole browser while the game waits at a question`, value,
-               '<= 1 % of a core above blank', above <= 0.01);
-      }
+      const above = question.share - floor.share;
+      figure(`${name}: whole browser while the game waits at a question`,
+             `${percent(above)} of a core above the blinking block (${percent(question.share)} at the ` +
+             `question: ${question.top || 'nothing'}; ${percent(floor.share)} on the block: ` +
+             `${floor.top || 'nothing'}; ${percent(blank.share)} blank; ${IDLE_WINDOW_MS / 1000} s each)`,
+             `<= ${ABOVE_FLOOR * 100} % of a core above the blinking block`, above <= ABOVE_FLOOR);
 
       if (busy) {
         const share = (await taskTime() - task0) / ((Date.now() - t0 + SETTLE_MS) / 1000);
@@ -166,9 +237,24 @@ try {
     } finally {
       await engine.stop();
     }
+    // Heard: the same engine again, playing into the private PulseAudio.
+    if (pulse && name !== 'webkit') {
+      const heard = await launch(name, {env: pulse.env});
+      try {
+        const d = await keyToBeep(heard, pulse, origin);
+        const worst = Math.max(...d.paused);
+        figure(`${name}: key to its beep, recorded`,
+               `first key ${ms(d.first)}; after the speaker slept ${d.paused.map(ms).join(', ')} (audio ${d.audio})`,
+               `<= ${FIRST_KEY_GOAL_MS} ms first, <= ${PAUSED_KEY_GOAL_MS} ms after a pause`,
+               d.first <= FIRST_KEY_GOAL_MS && d.paused.length > 0 && worst <= PAUSED_KEY_GOAL_MS);
+      } finally {
+        await heard.stop();
+      }
+    }
   }
 } finally {
   server.close();
+  if (pulse) pulse.stop();
 }
 
 const missed = figures.filter((f) => f.met === false);

@@ -48,8 +48,11 @@ export function withTestHooks(url) {
 
 export const chromiumArgs = ['--no-sandbox', '--autoplay-policy=user-gesture-required'];
 
-export async function launchChromium(args = chromiumArgs) {
-  const browser = await chromium.launch({executablePath: CHROMIUM, args});
+export async function launchChromium(args = chromiumArgs, env = undefined) {
+  // Playwright mutes chromium; with an environment of its own (a sound
+  // server to play into) it is heard.
+  const browser = await chromium.launch({executablePath: CHROMIUM, args, env,
+                                         ignoreDefaultArgs: env ? ['--mute-audio'] : []});
   checkVersions({chromium: browser.version(), 'playwright-core': npmVersion('playwright-core')});
   return browser;
 }
@@ -62,8 +65,8 @@ export async function launchChromium(args = chromiumArgs) {
 // (requests that left the origin and errors the page logged, where the
 // driver can see them), close(). Keys are a character, 'Space' or 'Enter'.
 
-async function chromiumEngine() {
-  const browser = await launchChromium();
+async function chromiumEngine(env) {
+  const browser = await launchChromium(chromiumArgs, env);
   return {
     name: 'chromium', version: browser.version(), browser,
     // Whether pressLayoutKey can give a key's place (code) as well as its character.
@@ -96,8 +99,9 @@ async function chromiumEngine() {
   };
 }
 
-async function firefoxEngine() {
+async function firefoxEngine(env) {
   const browser = await puppeteer.launch({
+    env,
     browser: 'firefox', executablePath: FIREFOX, headless: true,
     // Firefox would otherwise ask its servers for updates and safe-browsing lists.
     extraPrefsFirefox: {'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
@@ -164,14 +168,14 @@ function xvfbOf(pid) {
   return null;
 }
 
-async function webkitEngine() {
+async function webkitEngine(env) {
   const port = await freePort();
   // xvfb-run gives WebKitWebDriver, and the MiniBrowser it starts, a display.
   // -a finds a free display; starting the search at a number of this
   // process's own keeps two test files that start at once apart.
   const display = 100 + (process.pid % 400) * 2;
   const driver = spawn('xvfb-run', ['-a', '-n', String(display), 'WebKitWebDriver', `--port=${port}`],
-                       {detached: true, stdio: ['ignore', 'ignore', 'pipe']});
+                       {detached: true, stdio: ['ignore', 'ignore', 'pipe'], env});
   let stderr = '';
   driver.stderr.on('data', (d) => { stderr += d; });
   let exited = null;
@@ -281,10 +285,11 @@ async function webkitEngine() {
 
 const LAUNCH = {chromium: chromiumEngine, firefox: firefoxEngine, webkit: webkitEngine};
 
-// Starts an engine; when it cannot start, the error says why in one line.
-export async function launch(name) {
+// Starts an engine (in the environment `env`, or this process's); when it
+// cannot start, the error says why in one line.
+export async function launch(name, {env = undefined} = {}) {
   try {
-    return await LAUNCH[name]();
+    return await LAUNCH[name](env && {...process.env, ...env});
   } catch (e) {
     throw new Error(`${name} cannot start: ${String(e.message).split('\n')[0]}`);
   }
