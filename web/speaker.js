@@ -71,6 +71,7 @@ export class Speaker {
     this.windowStart = 0;
     this.quietFrom = -Infinity; // page time the last tone ended
     this.ran = false;        // the context has run in this page
+    this.synced = false;     // the mapping was set since the context last began to run
     this.log = log ? [] : null;  // with log, every tone: {hz, asked, held (ms)}
   }
 
@@ -87,12 +88,17 @@ export class Speaker {
       this.master.gain.value = this.muted ? 0 : VOLUME;
       this.osc.connect(this.gate).connect(this.master).connect(this.ctx.destination);
       this.osc.start();
-      // Every resume, the page's own or the browser's, sets the mapping again
-      // (the page's own once, when its promise settles).
-      this.ctx.onstatechange = () => { if (this.running() && !this.waking) this.awake(); };
+      // Every resume, the page's own or the browser's, sets the mapping again,
+      // once: the page's own when its promise settles (chromium tells of the
+      // new state a little later, when beeps may already stand on the mapping).
+      this.ctx.onstatechange = () => {
+        if (this.ctx.state !== 'running') this.synced = false;
+        else if (this.running() && !this.waking) this.awake();
+      };
       if (this.running()) {
         this.ran = true;
         this.sync(this.now());
+        this.synced = true;
       }
     }
     this.wake();
@@ -132,7 +138,7 @@ export class Speaker {
 
   // The context runs again: what waited is placed from the audio clock's
   // present, keeping its spacing; without anything waiting, the mapping
-  // starts again from now.
+  // starts again from now, unless it was set since the context began to run.
   awake() {
     this.sleeping = false;
     this.ran = true;
@@ -141,9 +147,10 @@ export class Speaker {
       this.pending = [];
       this.sync(waited[0].t);
       for (const r of waited) this.place(r);
-    } else {
+    } else if (!this.synced) {
       this.sync(this.now());
     }
+    this.synced = true;
     if (!this.sounding) this.sleepLater();
   }
 
@@ -253,6 +260,7 @@ export class Speaker {
     this.sleepTimer = null;
     if (!this.ctx || this.sounding || this.pending.length || this.ctx.state !== 'running') return;
     this.sleeping = true;
+    this.synced = false;
     this.ctx.suspend().catch(() => {});
   }
 
@@ -272,6 +280,7 @@ export class Speaker {
     this.gate.gain.setValueAtTime(0, this.ctx.currentTime);
     if (this.ctx.state === 'running') {
       this.sleeping = true;
+      this.synced = false;
       this.ctx.suspend().catch(() => {});
     }
   }

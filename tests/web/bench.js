@@ -15,7 +15,7 @@ import {SITE} from './browser.js';
 import {ENGINES, FOOTER, QUESTION, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
 import {serve} from './serve.js';
 import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
-import {RATE, onsetAfter, privatePulse, pulseAtHand} from './pulse.js';
+import {onsetsBetween, privatePulse, pulseAtHand} from './pulse.js';
 
 const LOADS = 5;
 const IDLE_WINDOW_MS = 10000;
@@ -35,6 +35,8 @@ const FLOOR_PAGE = 'data:text/html,' + encodeURIComponent(
 const PAUSED_KEYS = 4;
 const FIRST_KEY_GOAL_MS = 100;
 const PAUSED_KEY_GOAL_MS = 50;
+// Beeps after a wake-up, as far apart as the game asked for them.
+const SPACING_MS = 1;
 
 const figures = [];
 function figure(name, value, goal, met) {
@@ -106,22 +108,41 @@ const percent = (share) => `${(share * 100).toFixed(2)} %`;
 // The game on a fresh tab whose sound goes to the private PulseAudio: the
 // time from each key's event in the page to the first sound after it in the
 // recording, for the first key (B at the title, which makes the audio
-// context) and for footers turned after the speaker has slept.
+// context) and for footers turned after the speaker has slept; and whether
+// the beeps that follow a key (a footer's, then the next prompt's a few ms
+// later) are all heard, as far apart as the game's log has them.
 async function keyToBeep(engine, pulse, origin) {
   const tab = await openGame(engine, origin + '/');
+  const spacing = {most: 0, beeps: 0, lost: 0};
   try {
     await tab.evaluate(() => {
       window.benchKeys = [];
-      window.addEventListener('keydown', (e) => window.benchKeys.push(performance.timeOrigin + e.timeStamp), true);
+      window.addEventListener('keydown', (e) => window.benchKeys.push(e.timeStamp), true);
     });
     await waitFor(tab, 'HRA OBYČAJNÁ.');
     const heard = async (key) => {
       const n = await tab.evaluate(() => window.benchKeys.length);
       await press(tab, key);
-      const at = await tab.evaluate((i) => window.benchKeys[i], n) - performance.timeOrigin;
       await sleep(400);
-      const i = onsetAfter(pulse.samples(), pulse.indexAt(at));
-      return i < 0 ? NaN : pulse.timeOf(i) - at;
+      // The key's time and its beeps', on this process's clock.
+      const {key: keyAt, tones} = await tab.evaluate((i) => {
+        const k = window.benchKeys[i];
+        return {key: performance.timeOrigin + k,
+                // A tone held for less than 3 samples may leave no sound, as on a real
+                // speaker; one that starts as the one before ends goes on in its sound.
+                tones: window.dormak.tones.filter((t, j, all) => t.asked >= k && t.held >= 3 / 48 &&
+                    !(j > 0 && t.asked - (all[j - 1].asked + all[j - 1].held) < 3 / 48))
+                    .map((t) => performance.timeOrigin + t.asked)};
+      }, n);
+      const at = keyAt - performance.timeOrigin;
+      const samples = pulse.samples();
+      const onsets = onsetsBetween(samples, pulse.indexAt(at), samples.length, 200, 3).map((i) => pulse.timeOf(i));
+      spacing.beeps += tones.length;
+      spacing.lost += Math.max(0, tones.length - onsets.length);
+      for (let j = 1; j < Math.min(tones.length, onsets.length); ++j) {
+        spacing.most = Math.max(spacing.most, Math.abs(onsets[j] - onsets[0] - (tones[j] - tones[0])));
+      }
+      return onsets.length ? onsets[0] - at : NaN;
     };
     const first = await heard('b');
     const paused = [];
@@ -132,12 +153,13 @@ async function keyToBeep(engine, pulse, origin) {
       await sleep(300);
       paused.push(await heard('Space'));
     }
-    return {first, paused, audio: await tab.evaluate(() => window.dormak.audio())};
+    return {first, paused, spacing};
   } finally {
     await tab.close();
   }
 }
 const ms = (v) => (Number.isNaN(v) ? 'unheard' : `${v.toFixed(0)} ms`);
+
 
 // ---- each engine ----
 const {server, origin} = await serve(SITE);
@@ -244,9 +266,13 @@ try {
         const d = await keyToBeep(heard, pulse, origin);
         const worst = Math.max(...d.paused);
         figure(`${name}: key to its beep, recorded`,
-               `first key ${ms(d.first)}; after the speaker slept ${d.paused.map(ms).join(', ')} (audio ${d.audio})`,
+               `first key ${ms(d.first)}; after the speaker slept ${d.paused.map(ms).join(', ')}`,
                `<= ${FIRST_KEY_GOAL_MS} ms first, <= ${PAUSED_KEY_GOAL_MS} ms after a pause`,
                d.first <= FIRST_KEY_GOAL_MS && d.paused.length > 0 && worst <= PAUSED_KEY_GOAL_MS);
+        const {most, beeps, lost} = d.spacing;
+        figure(`${name}: the beeps after those keys, recorded`,
+               `${beeps - lost} of ${beeps} heard, each within ${most.toFixed(2)} ms of where the game's log puts it`,
+               `all heard, within ${SPACING_MS} ms`, lost === 0 && most <= SPACING_MS);
       } finally {
         await heard.stop();
       }

@@ -75,8 +75,18 @@ export async function privatePulse() {
   }
 }
 
-// The first sample at or after `from` whose level stands above silence, or -1.
-export function onsetAfter(samples, from, level = 200) {
-  for (let i = Math.max(0, from); i < samples.length; ++i) if (Math.abs(samples[i]) > level) return i;
-  return -1;
+// Where each sound between samples `from` and `to` begins: a sound is a run
+// of samples above `level` with no gap of `gap` samples or more below it.
+export function onsetsBetween(samples, from, to, level = 200, gap = 12) {
+  const onsets = [];
+  let quiet = gap;
+  for (let i = Math.max(0, from); i < Math.min(to, samples.length); ++i) {
+    if (Math.abs(samples[i]) > level) {
+      if (quiet >= gap) onsets.push(i);
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
+  }
+  return onsets;
 }

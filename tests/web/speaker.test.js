@@ -303,6 +303,8 @@ describe('the speaker', () => {
       {name: 'the clock standing', wakeAt: 5, gap: 3, clockThen: 0},
       {name: 'a wake slower than the gap', wakeAt: 150, gap: 145, clockThen: 0.003},
       {name: 'a slow wake, then a burst', wakeAt: 150, gap: 145, clockThen: 0.04},
+      // chromium: the new state is told a few ms after the resume settled.
+      {name: 'the wake told again later', wakeAt: 5, gap: 3, clockThen: 0, toldAgain: true},
     ];
     for (const c of cases) {
       const env = setUp();
@@ -324,6 +326,7 @@ describe('the speaker', () => {
         s.off();
       }
       ctx.currentTime = woken + c.clockThen;
+      if (c.toldAgain) ctx.onstatechange();
       time.advance(10 + c.gap - Math.max(10, c.wakeAt));
       s.tone(1000);
       time.advance(10);
