@@ -215,17 +215,12 @@ try {
       await waitFor(tab, 'HRA OBYČAJNÁ.');
       await press(tab, 'b');
       await turnPagesUntil(tab, QUESTION);
-
-      let busy = null;
-      if (name === 'chromium') {
-        busy = await tab.page.context().newCDPSession(tab.page);
-        await busy.send('Performance.enable');
-      }
-      const taskTime = async () =>
-        (await busy.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      const task0 = busy && await taskTime();
+      // Waiting, as a player reading the question: the speaker asleep, and
+      // the service worker done keeping the files of this first visit (in
+      // chromium that is about 1.5 % of a core over the next ten seconds).
+      await tab.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready.then(() => true));
+      await waitUntil(tab, () => window.dormak.audio() !== 'running', undefined, {what: 'the speaker to sleep'});
       await sleep(SETTLE_MS);
-      const t0 = Date.now();
       const question = await browserLoad(IDLE_WINDOW_MS);
       const above = question.share - floor.share;
       figure(`${name}: whole browser while the game waits at a question`,
@@ -234,8 +229,17 @@ try {
              `${floor.top || 'nothing'}; ${percent(blank.share)} blank; ${IDLE_WINDOW_MS / 1000} s each)`,
              `<= ${ABOVE_FLOOR * 100} % of a core above the blinking block`, above <= ABOVE_FLOOR);
 
-      if (busy) {
-        const share = (await taskTime() - task0) / ((Date.now() - t0 + SETTLE_MS) / 1000);
+      if (name === 'chromium') {
+        // After the whole browser's window: watching the main thread costs
+        // chromium's processes a share of their own.
+        const busy = await tab.page.context().newCDPSession(tab.page);
+        await busy.send('Performance.enable');
+        const taskTime = async () =>
+          (await busy.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+        const task0 = await taskTime();
+        const t0 = Date.now();
+        await sleep(IDLE_WINDOW_MS);
+        const share = (await taskTime() - task0) / ((Date.now() - t0) / 1000);
         // The blinking cursor is the one thing the page does while it waits:
         // 4.4 changes a second, each a frame the main thread makes (its style
         // and commit; no layout, no paint: about 2 ms of it in headless
