@@ -30,6 +30,7 @@ const testing = new URLSearchParams(window.location.search).has('test');
 const keys = new KeyBuffer();
 const typematic = new Typematic((bytes) => keys.push(bytes));
 const speaker = new Speaker({log: testing});
+speaker.prepare();
 
 // Where the page stands, and for the tests the cells and the tones.
 const hook = {

@@ -72,36 +72,51 @@ export class Speaker {
     this.quietFrom = -Infinity; // page time the last tone ended
     this.ran = false;        // the context has run in this page
     this.synced = false;     // the mapping was set since the context last began to run
+    this.started = false;    // a key or a touch has let the sound start
     this.log = log ? [] : null;  // with log, every tone: {hz, asked, held (ms)}
+  }
+
+  // Makes the audio context and its square wave before the first key: the
+  // browser keeps it suspended until a key press or a touch, but making one
+  // is done by then (in chromium that brought the first key's beep from
+  // 130-190 ms to under 90), and nothing sounds before start(). A context the
+  // browser lets run at once sleeps after a second, as after any silence.
+  prepare() {
+    if (!this.ctx && this.build() && this.running()) this.sleepLater();
   }
 
   // Browsers let sound start only from a key press or a touch.
   start() {
-    if (!this.ctx) {
-      this.ctx = this.makeContext();
-      if (!this.ctx) return;
-      this.osc = this.ctx.createOscillator();
-      this.osc.type = 'square';
-      this.gate = this.ctx.createGain();
-      this.gate.gain.value = 0;
-      this.master = this.ctx.createGain();
-      this.master.gain.value = this.muted ? 0 : VOLUME;
-      this.osc.connect(this.gate).connect(this.master).connect(this.ctx.destination);
-      this.osc.start();
-      // Every resume, the page's own or the browser's, sets the mapping again,
-      // once: the page's own when its promise settles (chromium tells of the
-      // new state a little later, when beeps may already stand on the mapping).
-      this.ctx.onstatechange = () => {
-        if (this.ctx.state !== 'running') this.synced = false;
-        else if (this.running() && !this.waking) this.awake();
-      };
-      if (this.running()) {
-        this.ran = true;
-        this.sync(this.now());
-        this.synced = true;
-      }
-    }
+    this.started = true;
+    if (!this.ctx && !this.build()) return;
     this.wake();
+  }
+
+  // The context and its square wave; false where the browser has no Web Audio.
+  build() {
+    this.ctx = this.makeContext();
+    if (!this.ctx) return false;
+    this.osc = this.ctx.createOscillator();
+    this.osc.type = 'square';
+    this.gate = this.ctx.createGain();
+    this.gate.gain.value = 0;
+    this.master = this.ctx.createGain();
+    this.master.gain.value = this.muted ? 0 : VOLUME;
+    this.osc.connect(this.gate).connect(this.master).connect(this.ctx.destination);
+    this.osc.start();
+    // Every resume, the page's own or the browser's, sets the mapping again,
+    // once: the page's own when its promise settles (chromium tells of the
+    // new state a little later, when beeps may already stand on the mapping).
+    this.ctx.onstatechange = () => {
+      if (this.ctx.state !== 'running') this.synced = false;
+      else if (this.running() && !this.waking) this.awake();
+    };
+    if (this.running()) {
+      this.ran = true;
+      this.sync(this.now());
+      this.synced = true;
+    }
+    return true;
   }
 
   running() {
@@ -111,7 +126,7 @@ export class Speaker {
   // Resumes a context that is suspended, or interrupted (Safari's state when
   // a call or another app took the sound).
   wake() {
-    if (!this.ctx || this.hidden) return;
+    if (!this.ctx || !this.started || this.hidden) return;
     const state = this.ctx.state;
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
@@ -215,7 +230,7 @@ export class Speaker {
   // A change waits while the context wakes: all that waited sounds when it
   // runs, late but heard, or is dropped with the resume taken back.
   request(r, silence) {
-    if (!this.ctx || this.hidden) return;
+    if (!this.ctx || !this.started || this.hidden) return;
     if (!this.running() || this.pending.length) {
       this.pending.push(r);
       this.wake();

@@ -170,6 +170,28 @@ describe('the speaker', () => {
     assert.deepEqual(s.log, [{hz: 1000, asked: 0, held: 10}]);
   });
 
+  it('makes its context before the first key, sounds nothing before it, and lets it sleep', async () => {
+    for (const state of ['suspended', 'running']) {
+      const time = fakeTime();
+      const ctx = fakeContext();
+      ctx.state = state;  // running: a browser that lets the page's sound start by itself
+      const s = new Speaker({now: () => time.now, timers: time.timers, context: () => ctx});
+      s.prepare();
+      s.tone(1000);
+      time.advance(10);
+      s.off();
+      assert.deepEqual([ctx.calls, gate(ctx)], [[], []], `${state}: nothing asked of it before a key`);
+      time.advance(1100);
+      await settle();
+      assert.deepEqual(ctx.calls, state === 'running' ? ['suspend'] : [], `${state}: asleep after a second`);
+      s.start();
+      await settle();
+      assert.deepEqual(ctx.calls, state === 'running' ? ['suspend', 'resume'] : ['resume'], state);
+      s.tone(1000);
+      assert.equal(gate(ctx).length, 1, `${state}: the first key's beep placed`);
+    }
+  });
+
   it('sleeps after a second of silence and wakes at the next tone, which comes on time', async () => {
     const {s, ctx, time} = setUp();
     s.tone(1000);
