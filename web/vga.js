@@ -112,7 +112,9 @@ export class VgaScreen {
     // the page rather than handed to the compositor as a layer of its own:
     // WebKitGTK composites every layer again at each frame, so a layer the
     // size of the screen made each blink of the cursor cost a composite of it.
-    const out = this.canvas.getContext('2d', {alpha: false, willReadFrequently: true});
+    // Desynchronized, chromium hands the canvas on only when it is drawn, not
+    // again with every frame (each blink) as it did.
+    const out = this.canvas.getContext('2d', {alpha: false, willReadFrequently: true, desynchronized: true});
     out.imageSmoothingEnabled = true;
     // Bilinear: the higher qualities reach further and soften more.
     out.imageSmoothingQuality = 'low';
