@@ -1,9 +1,15 @@
-// The text machine: the code page, the screen's output rules and the pauses
-// measured on the clock.
+// The text machine: the code page, the screen's output rules, the pauses
+// measured on the clock, and the VGA's colours.
 #include "console/console.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/vga_palette.hpp"
 #include "sim/sim_machine.hpp"
 
 namespace dormak {
@@ -249,6 +255,39 @@ TEST(Console, EighteenHertzOrLessNeverReachesTheMachine) {
         heard.push_back({0, 19});
         EXPECT_EQ(m.speaker(), heard) << "sounding: " << sounding;
     }
+}
+
+}  // namespace
+}  // namespace dormak
+
+// ---- the VGA's colours ----
+
+namespace dormak {
+namespace {
+
+// The palette is the card's, colour by colour, as tests/golden/vga_colours.txt
+// writes it down (the page's test reads the same lines): a colour moved or
+// changed in the table fails here by its number and name.
+TEST(VgaPalette, IsTheCardsOwn) {
+    std::ifstream in(DORMAK_SOURCE_DIR "/tests/golden/vga_colours.txt");
+    ASSERT_TRUE(in) << "tests/golden/vga_colours.txt";
+    int listed = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = -1;
+        std::string hex, name;
+        fields >> number >> hex;
+        std::getline(fields >> std::ws, name);
+        ASSERT_EQ(number, listed) << line;
+        ASSERT_LT(number, 16) << line;
+        const Rgb c = vga_palette[static_cast<std::size_t>(number)];
+        char game[7];
+        std::snprintf(game, sizeof game, "%02X%02X%02X", c.r, c.g, c.b);
+        EXPECT_EQ(std::string(game), hex) << "colour " << number << " (" << name << ")";
+        ++listed;
+    }
+    EXPECT_EQ(listed, 16);
 }
 
 }  // namespace

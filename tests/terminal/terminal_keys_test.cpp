@@ -580,7 +580,7 @@ TEST(TerminalKeys, EveryKeyOfTheCommonEntriesIsOneKey) {
 // and what comes beyond is dropped whole. A key whose 0 the game has read has
 // left the buffer: its scan code still comes at the next read.
 TEST(KeyInput, TypedAheadHoldsThePcKeyboardBuffer) {
-    const std::size_t n = typed_ahead_keys;
+    const std::size_t n = 15;  // the PC's, not the constant under test
     {
         KeyInput in(KeyLocale{});
         in.feed(std::string(n - 1, 'a'), 0);
@@ -736,7 +736,13 @@ TEST(TerminalKeys, AltScanCodesFollowThePcKeyboardRows) {
             EXPECT_EQ(alt_scan_code(static_cast<std::uint8_t>(upper - 'A' + 'a')),
                       alt_scan_code(upper));
         }
-    EXPECT_EQ(alt_scan_code('0'), 0x81);
+    // The number row's, Alt-1 to Alt-=, as the PC's BIOS gave them.
+    const std::pair<char, int> number_row[] = {
+        {'1', 0x78}, {'2', 0x79}, {'3', 0x7A}, {'4', 0x7B}, {'5', 0x7C}, {'6', 0x7D},
+        {'7', 0x7E}, {'8', 0x7F}, {'9', 0x80}, {'0', 0x81}, {'-', 0x82}, {'=', 0x83},
+    };
+    for (const auto& [key, code] : number_row)
+        EXPECT_EQ(alt_scan_code(static_cast<std::uint8_t>(key)), code) << "Alt-" << key;
     EXPECT_EQ(alt_scan_code('['), 0);
 }
 
