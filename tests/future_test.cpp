@@ -1,6 +1,6 @@
-// The future: the guillotine's count on the clock and the speaker, and how
-// help mode keeps count at the street and in the test of intelligence nested
-// under it.
+// The future: how help mode keeps count at the street and in the test of
+// intelligence nested under it (the guillotine's count to three is in
+// count_to_three_test.cpp).
 #include <gtest/gtest.h>
 
 #include "sim/game_helpers.hpp"
@@ -16,47 +16,6 @@ using sim::Played;
 const std::string to_future =
     "112211"
     "3";
-
-// The guillotine counts to three on the clock: the count line appears after
-// 3000 ms, one digit a second, each followed by a beep, and the line stands
-// alone for 3000 ms after the third beep before the narrator goes on.
-TEST(FutureScenes, TheGuillotineCountsOnTheClock) {
-    const Played p = sim::play_scene(scene_guillotine, {.keep_presents = true});
-    const sim::SimMachine& m = *p.m;
-
-    // Three footers, each passed with a beep; between the first and the
-    // second, the three beeps of the count.
-    const auto& sp = m.speaker();
-    ASSERT_EQ(sp.size(), 12u);
-    for (std::size_t i = 0; i < sp.size(); i += 2) {
-        EXPECT_EQ(sp[i].hz, 1000);
-        EXPECT_EQ(sp[i + 1].hz, 0);
-        EXPECT_EQ(sp[i + 1].at_ms - sp[i].at_ms, 10);
-    }
-    const long screen2 = sp[1].at_ms;  // the first footer's beep is over
-    EXPECT_EQ(sp[2].at_ms, screen2 + 3000 + 1000);
-    EXPECT_EQ(sp[4].at_ms, sp[3].at_ms + 1000);
-    EXPECT_EQ(sp[6].at_ms, sp[5].at_ms + 1000);
-    const long after_third = sp[7].at_ms;
-
-    const std::string head = "      Počítam do TRI :";
-    EXPECT_TRUE(row_blank(p.seen_at(screen2 + 2999), 6));
-    EXPECT_EQ(row_trimmed(p.seen_at(screen2 + 3000), 6), head);
-    const char* counted[] = {"   1 ...", "   1 ... 2 ...", "   1 ... 2 ... 3 ..."};
-    for (int k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k + 1);
-        const long beep_at = sp[2 + 2 * k].at_ms;
-        // The digit is on the screen when its beep sounds, and not before.
-        EXPECT_EQ(row_trimmed(p.seen_at(beep_at), 6), head + counted[k]);
-        EXPECT_EQ(row_trimmed(p.seen_at(beep_at - 1), 6), k == 0 ? head : head + counted[k - 1]);
-    }
-    EXPECT_TRUE(row_blank(p.seen_at(after_third + 2999), 9));
-    EXPECT_EQ(row_trimmed(p.seen_at(after_third + 2999), 6), head + counted[2]);
-    EXPECT_FALSE(row_blank(p.seen_at(after_third + 3000), 9));
-    // The second footer comes 100 ms after the rest of the screen is written.
-    ASSERT_EQ(m.stops().size(), 3u);
-    EXPECT_EQ(m.stops()[1].at_ms, after_third + 3000 + 100);
-}
 
 // Where a game with help stands after some tries in the future.
 TEST(FutureBranchHelp, ReturnsAfterAllTried) {

@@ -43,21 +43,6 @@ void add_footer_beep(std::vector<ToneEvent>& v, long t) {
     v.push_back({t + 110, 0});
 }
 
-// The count to three: a second before each digit, then its 10 ms tick of
-// 1000 Hz. Adds the ticks to `want`, moves `t` past the third, and returns
-// the time each digit appeared.
-std::vector<long> add_count_to_three(std::vector<ToneEvent>& want, long& t) {
-    std::vector<long> digit_at;
-    for (int d = 0; d < 3; ++d) {
-        t += 1000;
-        digit_at.push_back(t);
-        want.push_back({t, 1000});
-        t += 10;
-        want.push_back({t, 0});
-    }
-    return digit_at;
-}
-
 TEST(TimeMachineWalk, EveryRoadFromTheBoothEndsAtTheDestinationMenu) {
     const struct {
         std::string keys;
@@ -153,52 +138,12 @@ TEST(TimeMachineHelp, FlagsSetBeforeTheBoothStaySetUntilTheDestinationMenu) {
         EXPECT_EQ(flag, 0);
 }
 
-TEST(TimeMachineTimed, RefusedNoticeThinksCountsAndTicks) {
+// Five seconds to think before the demand; the count that follows is in
+// count_to_three_test.cpp.
+TEST(TimeMachineTimed, RefusedNoticeGivesFiveSecondsToThink) {
     const Played p = sim::play_scene(scene_notice_refused, {.keep_presents = true});
-    // Five seconds to think, a second, then a second before each digit and
-    // a 10 ms tick of 1000 Hz after it; a second after the count, the end.
-    std::vector<ToneEvent> want;
-    long t = 5000 + 1000;
-    const std::vector<long> digit_at = add_count_to_three(want, t);
-    t += 1000;
-    EXPECT_EQ(footer_time(p), t);
-    add_footer_beep(want, t);
-    EXPECT_EQ(p.m->speaker(), want);
-
-    // What stood on the screen meanwhile.
     EXPECT_TRUE(row_blank(p.seen_at(4999), 10));
     EXPECT_EQ(row_trimmed(p.seen_at(5000), 10), row_trimmed(p.screen(), 10));
-    EXPECT_TRUE(row_blank(p.seen_at(5999), 13));
-    EXPECT_EQ(row_trimmed(p.seen_at(6000), 13), "   Počítam do TRI :");
-    const char* counted[] = {"   Počítam do TRI :   1 ...", "   Počítam do TRI :   1 ... 2 ...",
-                             "   Počítam do TRI :   1 ... 2 ... 3 ..."};
-    for (int d = 0; d < 3; ++d) {
-        const Screen& s = p.seen_at(digit_at[static_cast<std::size_t>(d)]);
-        EXPECT_EQ(row_trimmed(s, 13), counted[d]);
-        EXPECT_EQ(s.cursor_col(), 29 + 6 * d);  // each digit's " ... " ends in a space
-        EXPECT_EQ(s.cursor_row(), 13);
-    }
-    EXPECT_TRUE(row_blank(p.seen_at(t - 1), 17));
-    EXPECT_FALSE(row_blank(p.seen_at(t), 17));  // four ends of line below the count
-}
-
-TEST(TimeMachineTimed, UnpluggedNarratorCountsWithBeepsAndStopsWithoutAKey) {
-    const Played p = sim::play_scene(scene_unplugged, {.keep_presents = true});
-    EXPECT_FALSE(p.ran_out);
-    ASSERT_EQ(p.m->stops().size(), 1u);  // the first screen's footer, nothing after the count
-    std::vector<ToneEvent> want;
-    add_footer_beep(want, 0);
-    long t = 110 + 3000;
-    const std::vector<long> digit_at = add_count_to_three(want, t);
-    EXPECT_EQ(p.m->speaker(), want);
-    EXPECT_EQ(p.m->time_ms(), t + 1000);
-    EXPECT_TRUE(row_blank(p.seen_at(110 + 2999), 11));
-    EXPECT_EQ(row_trimmed(p.seen_at(110 + 3000), 11), "      Počítam do TRI :");
-    for (int d = 0; d < 3; ++d)
-        EXPECT_EQ(p.seen_at(digit_at[static_cast<std::size_t>(d)]).cursor_col(), 32 + 6 * d);
-    // The count line is left open.
-    EXPECT_EQ(p.screen().cursor_row(), 11);
-    EXPECT_EQ(p.screen().cursor_col(), 44);
 }
 
 TEST(TimeMachineTimed, UnpluggedInAnOrdinaryGameEndsOneSecondAfterTheThirdBeep) {
