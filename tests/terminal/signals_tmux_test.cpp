@@ -61,9 +61,13 @@ TEST(EndedBySignal, IsTheSignalItselfNotAnExitCode) {
     struct Case {
         int sig;
         const char* keys;  // typed, or nullptr: sent from outside
+        const char* what;
     };
-    for (const Case c : {Case{SIGINT, "C-c"}, Case{SIGINT, nullptr}, Case{SIGTERM, nullptr},
-                         Case{SIGHUP, nullptr}, Case{SIGQUIT, nullptr}}) {
+    for (const Case c :
+         {Case{SIGINT, "C-c", "Ctrl-C typed"}, Case{SIGINT, nullptr, "SIGINT sent"},
+          Case{SIGTERM, nullptr, "SIGTERM sent"}, Case{SIGHUP, nullptr, "SIGHUP sent"},
+          Case{SIGQUIT, nullptr, "SIGQUIT sent"}}) {
+        SCOPED_TRACE(c.what);
         Session tmux;
         tmux.start_watched();
         ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.screen();
@@ -72,9 +76,10 @@ TEST(EndedBySignal, IsTheSignalItselfNotAnExitCode) {
             tmux.send_keys(c.keys);
         else
             ASSERT_EQ(kill(tmux.game_pid(), c.sig), 0);
-        EXPECT_EQ(tmux.how_it_ended(), "signal " + std::to_string(c.sig))
-            << (c.keys ? c.keys : "sent");
-        EXPECT_TRUE(tmux.wait_for([&] { return !tmux.alternate_on(); }));
+        // The game ends at once: a case it does not end as it should stops
+        // the test here, by its name, well within the test's time limit.
+        ASSERT_EQ(tmux.how_it_ended(10), "signal " + std::to_string(c.sig));
+        EXPECT_TRUE(tmux.wait_for([&] { return !tmux.alternate_on(); }, 5));
     }
 }
 

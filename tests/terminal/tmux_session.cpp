@@ -1,5 +1,7 @@
 #include "terminal/tmux_session.hpp"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,7 +21,48 @@ namespace {
 
 std::atomic<int> sessions{0};
 
+// Ends a session's server and removes its scratch directory should the test's
+// process die first: ctest ends a test past its time limit with SIGKILL,
+// which no destructor outlives. The watcher is a shell outside this process's
+// tree of children (its parent leaves at once) and in a session of its own, so
+// whatever kills the test and its children spares it; it reads a pipe whose
+// write end only this process holds, close-on-exec, so no program the test
+// starts keeps it open. At end of file, when the process has gone or the
+// session has ended, it cleans up what is still there: nothing, after a
+// destructor that ran. Gives the pipe's write end, -1 when there is no
+// watcher.
+int start_watcher(const std::string& socket, const std::string& dir) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    const char* const script =
+        "cat > /dev/null; [ -d \"$2\" ] || exit 0; "
+        "tmux -L \"$1\" -f /dev/null kill-server; rm -rf \"$2\"";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() != 0) _exit(0);
+        setsid();
+        dup2(ends[0], 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl("/bin/sh", "sh", "-c", script, "sh", socket.c_str(), dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    if (child < 0) {
+        close(ends[1]);
+        return -1;
+    }
+    waitpid(child, nullptr, 0);
+    return ends[1];
+}
+
 }  // namespace
+
+Session::Watcher::~Watcher() {
+    if (fd >= 0) close(fd);
+}
 
 std::string run(const std::string& command) {
     std::string out;
@@ -72,6 +115,7 @@ bool Session::available() {
 
 Session::Session() {
     socket_ = "dormak-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
+    watcher_.fd = start_watcher(socket_, dir_.path().string());
     config_ = scratch("tmux.conf");
     FILE* f = std::fopen(config_.c_str(), "w");
     if (f != nullptr) {
@@ -83,7 +127,8 @@ Session::Session() {
     }
 }
 
-// The scratch directory goes after the server, with the members.
+// The scratch directory goes after the server, with the members, and then the
+// watcher, which finds nothing left to do.
 Session::~Session() {
     tmux("kill-server");
 }

@@ -2,7 +2,9 @@
 // of a given size, TERM, locale and environment; keys are sent as a player
 // types them, and the screen, its colours, the cursor, the alternate screen
 // and the exit code are read back. Every session has a server and a scratch
-// directory of its own, so tests may run in parallel.
+// directory of its own, so tests may run in parallel; both go when the
+// session does, or when the test's process dies first (killed at its time
+// limit, crashed).
 //
 // Three ways to start:
 // - start(): the game alone in the pane, under a small shell that notes its
@@ -125,7 +127,19 @@ class Session {
     std::string wait_for_line(const std::string& path, double seconds);
     void new_session(const Options& o, const std::string& command);
 
+    // The write end of the pipe to the process that ends the server and
+    // removes the scratch directory should this process die first; closed
+    // after the directory is removed, so it then finds nothing to do.
+    struct Watcher {
+        int fd = -1;
+        Watcher() = default;
+        Watcher(const Watcher&) = delete;
+        Watcher& operator=(const Watcher&) = delete;
+        ~Watcher();
+    };
+
     std::string socket_;
+    Watcher watcher_;
     sim::ScratchDir dir_{"tmux"};
     std::string config_;
 };
