@@ -4,45 +4,47 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace dormak {
 
-// Unicode for each of the 256 bytes. 0x01-0x1F and 0x7F are the PC's glyphs
-// (smileys, card suits, arrows ...), because the screen shows every byte as a
-// character; 0x00 shows as a blank cell, as it did on the PC.
+// Unicode for each of the 256 bytes, sixteen to a row below. 0x01-0x1F and
+// 0x7F are the PC's glyphs (smileys, card suits, arrows ...), because the
+// screen shows every byte as a character; 0x00 shows as a blank cell, as it
+// did on the PC (written \u0020 below, as the no-break space of 0xFF is
+// written \u00A0, so that neither hides in its row).
 inline constexpr std::array<char32_t, 256> kamenicky_to_unicode = [] {
     std::array<char32_t, 256> t{};
-    constexpr char32_t low[32] = {
-        U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-        U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-        U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-        U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
-    for (int i = 0; i < 32; ++i) t[i] = low[i];
-    for (int i = 32; i < 127; ++i) t[i] = char32_t(i);
+    // clang-format off
+    constexpr char32_t low[] =
+        U"\u0020☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  // 0x00
+        U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"  // 0x10
+        ;
+    // clang-format on
+    static_assert(std::size(low) == 32 + 1);
+    for (std::size_t i = 0; i < 32; ++i) t[i] = low[i];
+    for (std::size_t i = 32; i < 127; ++i) t[i] = char32_t(i);
     t[127] = U'\u2302';
-    constexpr char32_t high[128] = {
-        // 0x80
-        U'Č', U'ü', U'é', U'ď', U'ä', U'Ď', U'Ť', U'č', U'ě', U'Ě', U'Ĺ', U'Í', U'ľ', U'ĺ', U'Ä',
-        U'Á',
-        // 0x90
-        U'É', U'ž', U'Ž', U'ô', U'ö', U'Ó', U'ů', U'Ú', U'ý', U'Ö', U'Ü', U'Š', U'Ľ', U'Ý', U'Ř',
-        U'ť',
-        // 0xA0
-        U'á', U'í', U'ó', U'ú', U'ň', U'Ň', U'Ů', U'Ô', U'š', U'ř', U'ŕ', U'Ŕ', U'¼', U'§', U'«',
-        U'»',
-        // 0xB0: shades and box drawing, as on every PC code page
-        U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛',
-        U'┐', U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═',
-        U'╬', U'╧', U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄',
-        U'▌', U'▐', U'▀',
-        // 0xE0: Greek and mathematics
-        U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε',
-        U'∩', U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²',
-        U'■', U'\u00A0'};
-    for (int i = 0; i < 128; ++i) t[128 + i] = high[i];
+    // 0x80-0xAF the Czech and Slovak letters and four signs; 0xB0-0xDF
+    // shades and box drawing, and 0xE0-0xFE Greek and mathematics, as on
+    // every PC code page; 0xFF the no-break space.
+    // clang-format off
+    constexpr char32_t high[] =
+        U"ČüéďäĎŤčěĚĹÍľĺÄÁ"  // 0x80
+        U"ÉžŽôöÓůÚýÖÜŠĽÝŘť"  // 0x90
+        U"áíóúňŇŮÔšřŕŔ¼§«»"  // 0xA0
+        U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"  // 0xB0
+        U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"  // 0xC0
+        U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"  // 0xD0
+        U"αßΓπΣσµτΦΘΩδ∞φε∩"  // 0xE0
+        U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"  // 0xF0
+        ;
+    // clang-format on
+    static_assert(std::size(high) == 128 + 1);
+    for (std::size_t i = 0; i < 128; ++i) t[128 + i] = high[i];
     return t;
 }();
 
@@ -52,10 +54,10 @@ inline constexpr std::array<char32_t, 256> kamenicky_to_unicode = [] {
 // gets the letter.
 constexpr int unicode_to_kamenicky(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return int(c);
-    for (int i = 0x80; i < 256; ++i)
-        if (kamenicky_to_unicode[i] == c) return i;
-    for (int i = 1; i < 0x20; ++i)
-        if (kamenicky_to_unicode[i] == c) return i;
+    for (std::size_t i = 0x80; i < 256; ++i)
+        if (kamenicky_to_unicode[i] == c) return static_cast<int>(i);
+    for (std::size_t i = 1; i < 0x20; ++i)
+        if (kamenicky_to_unicode[i] == c) return static_cast<int>(i);
     if (c == kamenicky_to_unicode[0x7F]) return 0x7F;
     return -1;
 }
@@ -64,7 +66,7 @@ constexpr int unicode_to_kamenicky(char32_t c) {
 // malformed sequence (and advances by one byte), never reads past the end.
 constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = 0;
+    std::size_t extra = 0;
     char32_t c = 0;
     if (b0 < 0x80) {
         ++i;
@@ -86,7 +88,7 @@ constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
         ++i;
         return U'\uFFFD';
     }
-    for (int k = 1; k <= extra; ++k) {
+    for (std::size_t k = 1; k <= extra; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) {
             ++i;
