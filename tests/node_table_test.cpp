@@ -43,7 +43,7 @@ struct NodeRow {
     const Node* node;
     std::vector<Opt> options;  // from "1" on
     K tracking = K::Untracked;
-    const Node* link = nullptr;  // the return target, or an inner node's outer node
+    const Node* to = nullptr;  // a tracked node's return target, an inner node's outer node
     bool clears_on_reentry = false;
     // Tracked and inner nodes: the keys that try every option once, one
     // string a try, from `start` (the node itself, or an inner node's outer
@@ -196,7 +196,8 @@ TEST(NodeTable, ListsEveryNodeAsItIsDefined) {
         const NodeRow& r = *rows[n];
         EXPECT_EQ(r.options.size(), n->options.size());
         EXPECT_EQ(n->tracking.kind, r.tracking);
-        EXPECT_EQ(n->tracking.link, r.link);
+        EXPECT_EQ(n->tracking.return_target, r.tracking == K::Tracked ? r.to : nullptr);
+        EXPECT_EQ(n->tracking.outer, r.tracking == K::Inner ? r.to : nullptr);
         EXPECT_EQ(n->clears_on_reentry, r.clears_on_reentry);
     }
     EXPECT_EQ(rows.size(), all_nodes().size());

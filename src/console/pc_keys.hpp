@@ -16,18 +16,10 @@ namespace dormak {
 namespace scan {
 inline constexpr std::uint8_t ctrl_at = 0x03;  // Ctrl-@ (Ctrl-Space): NUL, then 3
 inline constexpr std::uint8_t shift_tab = 0x0F;
-inline constexpr std::uint8_t f1 = 0x3B;  // F1-F10 are 0x3B-0x44
-inline constexpr std::uint8_t f2 = 0x3C;
-inline constexpr std::uint8_t f3 = 0x3D;
-inline constexpr std::uint8_t f4 = 0x3E;
-inline constexpr std::uint8_t f5 = 0x3F;
-inline constexpr std::uint8_t f6 = 0x40;
-inline constexpr std::uint8_t f7 = 0x41;
-inline constexpr std::uint8_t f8 = 0x42;
-inline constexpr std::uint8_t f9 = 0x43;
-inline constexpr std::uint8_t f10 = 0x44;
+// Where the function keys' codes start: F1-F10 are 0x3B-0x44, F11 and F12
+// 0x85 and 0x86; function_key_scan gives each one, with its modifiers.
+inline constexpr std::uint8_t f1 = 0x3B;
 inline constexpr std::uint8_t f11 = 0x85;
-inline constexpr std::uint8_t f12 = 0x86;
 inline constexpr std::uint8_t home = 0x47;
 inline constexpr std::uint8_t up = 0x48;
 inline constexpr std::uint8_t page_up = 0x49;
@@ -81,8 +73,9 @@ constexpr Modifier held_modifier(bool shift, bool ctrl, bool alt) {
 constexpr std::uint8_t function_key_scan(int n, Modifier m) {
     if (n < 1 || n > 12) return 0;
     const int i = static_cast<int>(m);
-    if (n <= 10) return static_cast<std::uint8_t>((i == 0 ? 0x3B : 0x54 + 10 * (i - 1)) + n - 1);
-    return static_cast<std::uint8_t>(0x85 + 2 * i + n - 11);
+    if (n <= 10)
+        return static_cast<std::uint8_t>((i == 0 ? scan::f1 : 0x54 + 10 * (i - 1)) + n - 1);
+    return static_cast<std::uint8_t>(scan::f11 + 2 * i + n - 11);
 }
 
 // The Alt scan code of the key that types ch (a letter in either case, a

@@ -21,10 +21,10 @@ const Node& after_fatal(Game& g, const Node& here) {
     help_screen(g);
     // The all-tried test comes before the answer: once every option has been
     // tried, even B sends the player back instead of ending the game.
-    if (t.kind == Tracking::Tracked && all_tried(g, here, false)) return *t.link;
+    if (t.kind == Tracking::Tracked && all_tried(g, here, false)) return *t.return_target;
     if (t.kind == Tracking::Inner && all_tried(g, here, true)) {
-        const Node& outer = *t.link;
-        return all_tried(g, outer, false) ? *outer.tracking.link : outer;
+        const Node& outer = *t.outer;
+        return all_tried(g, outer, false) ? *outer.tracking.return_target : outer;
     }
     if (g.continue_chosen == 1) return here;
     end_game(g);

@@ -34,17 +34,19 @@ struct Tracking {
     enum Kind {
         Untracked,  // a fatal option here only offers to continue at the node
         Tracked,    // every option sets its tried flag; all tried sends the
-                    // player to `link`, the return target
-        Inner,      // an inner node under the outer node `link`: every option
-                    // sets its inner flag; all tried sends the player back out
+                    // player to `return_target`
+        Inner,      // an inner node under the node `outer`: every option sets
+                    // its inner flag; all tried sends the player back out
     };
     Kind kind = Untracked;
-    const Node* link = nullptr;
+    const Node* return_target = nullptr;  // a tracked node's, else none
+    const Node* outer = nullptr;          // an inner node's, else none
 
     constexpr Tracking() = default;
-    // A tracked node's return target, or an inner node's outer node: a node
-    // that keeps count always has one.
-    constexpr Tracking(Kind k, const Node& to) : kind(k), link(&to) {}
+    // A node that keeps count always has its other node: a tracked node its
+    // return target, an inner node its outer node.
+    constexpr Tracking(Kind k, const Node& to)
+        : kind(k), return_target(k == Tracked ? &to : nullptr), outer(k == Inner ? &to : nullptr) {}
 };
 
 // A node has 2 to 5 options, keys "1" upward.
@@ -104,7 +106,7 @@ struct Node {
             tracked_node_has_more_options_than_tried_flags();
         if (tracking.kind == Tracking::Inner) {
             if (count > State::inner_tried_flags) inner_node_has_more_options_than_inner_flags();
-            if (tracking.link->tracking.kind != Tracking::Tracked)
+            if (tracking.outer->tracking.kind != Tracking::Tracked)
                 inner_node_needs_a_tracked_outer_node();
         }
         for (const Action a : actions) options.actions[options.count++] = a;

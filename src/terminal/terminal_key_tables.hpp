@@ -131,8 +131,11 @@ inline constexpr TerminfoKey terminfo_cursor_keys[] = {
 
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
 inline constexpr FinalKey linux_function_keys[] = {
-    {'A', ext(scan::f1)}, {'B', ext(scan::f2)}, {'C', ext(scan::f3)},
-    {'D', ext(scan::f4)}, {'E', ext(scan::f5)},
+    {'A', ext(function_key_scan(1, Modifier::none))},
+    {'B', ext(function_key_scan(2, Modifier::none))},
+    {'C', ext(function_key_scan(3, Modifier::none))},
+    {'D', ext(function_key_scan(4, Modifier::none))},
+    {'E', ext(function_key_scan(5, Modifier::none))},
 };
 
 // clang-format on
