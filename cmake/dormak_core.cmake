@@ -14,11 +14,18 @@ else()
 endif()
 option(DORMAK_WERROR "Treat compiler warnings as errors" ${DORMAK_WERROR_DEFAULT})
 
+# The warnings every target is compiled with, in the native build and the
+# browser's: standard C++ only (-Wpedantic), and no implicit conversion that
+# may change a value (-Wconversion) or its sign (-Wsign-conversion, which g++
+# does not take from -Wconversion in C++). A conversion the code means is
+# written out, as a static_cast, or an index of the type the container takes.
+set(DORMAK_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion)
+
 # The language and the warnings every target of the game is compiled with.
 function(dormak_compile_settings target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
-  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${DORMAK_WERROR}>:-Werror>)
+  target_compile_options(${target} PRIVATE ${DORMAK_WARNINGS} $<$<BOOL:${DORMAK_WERROR}>:-Werror>)
 endfunction()
 
 file(GLOB DORMAK_CORE_SOURCES CONFIGURE_DEPENDS

@@ -17,7 +17,7 @@ namespace {
 
 TEST(CodePage, EveryByteHasOneCharacterAndComesBack) {
     for (int b = 1; b < 256; ++b) {
-        const char32_t c = kamenicky_to_unicode[b];
+        const char32_t c = kamenicky_to_unicode[static_cast<std::size_t>(b)];
         if (b == 0x20) continue;
         EXPECT_EQ(unicode_to_kamenicky(c), b == 0x15 ? 0xAD : b) << "byte " << b;
     }

@@ -219,7 +219,7 @@ TEST(Effects, FlashOfTheScreensRays) {
     EXPECT_EQ(after[0]->at_ms, t0 + 10);
     EXPECT_EQ(sim::text_rows(after[0]->screen), std::vector<int>{8});
     EXPECT_TRUE(filled(after[0]->screen, 14, 1));
-    for (int i = 0; i < 20; ++i) {
+    for (std::size_t i = 0; i < 20; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(after[1 + 2 * i]->at_ms, grey_at[i]);
         EXPECT_TRUE(cleared(after[1 + 2 * i]->screen, 14, 7));
@@ -252,7 +252,7 @@ TEST(Effects, BattleBeforeTheVillaQuestion) {
     for (const auto& pr : p.m->presents)
         if (pr.at_ms >= t0 + 10) after.push_back(&pr);
     ASSERT_EQ(after.size(), 30u * 4 + 2);
-    for (int i = 0; i < 30; ++i) {
+    for (std::size_t i = 0; i < 30; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_TRUE(cleared(after[4 * i]->screen, 14, 4));
         EXPECT_TRUE(cleared(after[4 * i + 1]->screen, 14, 4));

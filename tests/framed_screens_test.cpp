@@ -22,7 +22,8 @@ std::string spaced_stars(int n) {
 
 // The 25 rows of a framed screen, each 79 characters and a space.
 void expect_rows(const Screen& s, const std::vector<std::string>& rows) {
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row_text(s, r), rows[r - 1] + " ") << "row " << r;
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(row_text(s, r), rows[static_cast<std::size_t>(r - 1)] + " ") << "row " << r;
 }
 
 // What both framed screens share: the border, the box around the name in

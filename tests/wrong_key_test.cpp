@@ -40,7 +40,8 @@ const std::vector<std::string> forgiveness_rows = {
 
 void expect_top_rows(const Screen& s, const std::vector<std::string>& rows, int last_row) {
     for (int r = 1; r <= last_row; ++r) {
-        const std::string want = r <= static_cast<int>(rows.size()) ? rows[r - 1] : "";
+        const std::string want =
+            r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)] : "";
         EXPECT_EQ(row_trimmed(s, r), want) << "row " << r;
     }
 }

@@ -2,6 +2,15 @@
 
 namespace dormak {
 
+namespace {
+
+// A step of a long pause lasts until this many ms have elapsed: the game's own
+// figure, kept as it always was. elapsed_ms counts in tens (the clock counts
+// hundredths), so a step ends at the tenth hundredth: a tenth of a second.
+constexpr std::int16_t long_pause_step_ms = 95;
+
+}  // namespace
+
 std::int16_t elapsed_ms(const ClockReading& start, const ClockReading& later) {
     const int hundredths = later.second == start.second ? later.hundredths - start.hundredths
                                                         : later.hundredths + 100 - start.hundredths;
@@ -28,7 +37,7 @@ void Console::wait_ms(std::int16_t n) {
     // 100 ms is dropped), each step starting from a fresh reading.
     int steps = n / 100;
     do {
-        wait_until(m_.now(), 95);
+        wait_until(m_.now(), long_pause_step_ms);
         --steps;
     } while (steps > 0);
 }

@@ -1,7 +1,8 @@
 // The handful of routines every screen is built from: empty lines, pauses on
 // the clock, the beep, the cursor, the page footer, the option prompt, the
-// reading of an answer and the echo of a menu letter. Scenes use nothing else,
-// apart from the colour, tone and wait operations their effects need.
+// reading of an answer and the echo of a menu letter; and beneath them the
+// console's operations (clear, write, colours, tones) that the texts and the
+// effects of the scenes use. Scenes draw through nothing else.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,8 @@ class Console {
         new_line();
     }
     // The PC speaker cannot sound 18 Hz or less: such a request is ignored
-    // and leaves the speaker as it was. This is the one place that says so.
+    // and leaves the speaker as it was. The one test of it is here, so no
+    // machine ever gets such a request.
     static constexpr int lowest_ignored_hz = 18;
     void tone(int hz) {
         if (hz > lowest_ignored_hz) m_.tone(hz);

@@ -1,8 +1,10 @@
 // The PC's real-time clock, as every machine keeps it: the time of day read
 // once at the start, carried on by a monotonic clock, so that a change of the
 // system time or of daylight saving cannot stretch or cut a pause. A machine
-// gives it only its monotonic readings; the arithmetic of the day and of its
-// hundredths is here and nowhere else.
+// gives it only its monotonic readings; turning them into a time of day, and
+// the time to the next hundredth, is done here (a reading's fields from its
+// hundredths are ClockReading::at_hundredths, and the milliseconds between
+// two readings the console's elapsed_ms).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The machine the game runs on: an 80x25 text screen, a keyboard that gives
 // PC key bytes, a speaker and a clock. The game talks to nothing else. The
-// real machine is a terminal with a speaker emulator; the tests run the game
-// on a simulated one whose clock only moves when the game waits.
+// real machines are the terminal's (the full screen, or plain lines), with a
+// speaker emulator, and the browser's; the tests run the game on a simulated
+// one whose clock only moves when the game waits.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,12 @@ struct ClockReading {
     }
 };
 
-// What the game is doing, told to the machine as it happens. The real machine
-// only cares about Beep (a terminal bell when there is no sound device); the
-// simulated one records all of them so tests can check where the game stood.
+// What the game is doing, told to the machine as it happens; each machine acts
+// on the notes it needs. The terminal's and the plain lines' ring the
+// terminal's bell at a Beep when there is no sound device; the browser's,
+// after a Footer, Prompt or MenuPrompt, hands the screen's text to the page's
+// reader when the game then waits for a key; the simulated one records all of
+// them so tests can check where the game stood.
 enum class Note {
     Scene,       // a scene routine starts (name given)
     Node,        // the story arrives at a decision node's re-entry point (name given)
@@ -59,7 +63,8 @@ class Machine {
     // its scan code. Keys typed ahead are kept for later reads.
     virtual std::uint8_t read_key(Read why) = 0;
     // The speaker: a square wave of hz until tone_off. The console never asks
-    // for a frequency the PC speaker could not sound (18 Hz or less).
+    // for a frequency the PC speaker could not sound
+    // (Console::lowest_ignored_hz or less).
     virtual void tone(int hz) = 0;
     virtual void tone_off() = 0;
     virtual ClockReading now() = 0;

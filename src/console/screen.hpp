@@ -3,8 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace dormak {
 
@@ -70,7 +71,9 @@ class Screen {
     const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
 
   private:
-    static int index(int col, int row) { return (row - 1) * cols + (col - 1); }
+    static std::size_t index(int col, int row) {
+        return static_cast<std::size_t>((row - 1) * cols + (col - 1));
+    }
     void scroll_up();
     void next_row();
 

@@ -61,7 +61,7 @@ std::string PlainWriter::update(const Screen& s) {
     for (int row = 1; row <= Screen::rows; ++row) {
         bool open = false;
         const std::string text = row_now(s, row, open);
-        std::string& was = written_[row];
+        std::string& was = written_[static_cast<std::size_t>(row)];
         if (text == was) continue;
         if (row == echoed_row_ && text.starts_with(was)) {
             // The game's echo of the answer: the player has seen it typed.

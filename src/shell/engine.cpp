@@ -55,7 +55,7 @@ void run_story(Game& g, const Node& start) {
             continue;
         }
         g.option = key - '1';
-        const Outcome out = n->options[g.option](g);
+        const Outcome out = n->options[static_cast<std::size_t>(g.option)](g);
         switch (out.kind) {
             case Outcome::Onward:
                 n = out.target;

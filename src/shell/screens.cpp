@@ -31,7 +31,7 @@ std::string empty_frame() {
 
 // The box of asterisks around a title, as rows 6 to 10 of both framed screens
 // have it; row 8 carries the title between its three-asterisk walls.
-void logo_rows(std::array<std::string, 26>& rows, int first, const std::string& middle) {
+void logo_rows(std::array<std::string, 26>& rows, std::size_t first, const std::string& middle) {
     rows[first] = framed(spaces(12) + stars(54) + spaces(11));
     rows[first + 1] = framed(spaces(12) + "**" + spaces(50) + "**" + spaces(11));
     rows[first + 2] = framed(spaces(11) + "****" + spaces(6) + "***" + middle + "***" + spaces(7) +
@@ -50,7 +50,7 @@ using FramedRows = std::array<std::string, 26>;  // [1] to [25], in the code pag
 // the frame on row 22, the cursor left in column 38.
 void draw_framed(Game& g, const FramedRows& rows) {
     g.con.clear();
-    for (int r = 1; r <= 25; ++r) {
+    for (std::size_t r = 1; r <= 25; ++r) {
         g.con.screen().write(rows[r]);
         if (r < 25) g.con.new_line();
     }
@@ -83,7 +83,7 @@ char read_menu_letter(Game& g, Read why, std::string_view letters) {
 
 FramedRows title_rows() {
     FramedRows rows;
-    for (int r = 2; r <= 24; ++r) rows[r] = empty_frame();
+    for (std::size_t r = 2; r <= 24; ++r) rows[r] = empty_frame();
     rows[1] = spaced_stars(13) + spaces(3) + "VYROBIL" + spaces(2) + author_credit + spaces(3) +
               spaced_stars(13);
     rows[5] = framed(spaces(15) + stars(48) + spaces(14));
@@ -99,7 +99,7 @@ FramedRows title_rows() {
 
 FramedRows help_rows() {
     FramedRows rows;
-    for (int r = 2; r <= 24; ++r) rows[r] = empty_frame();
+    for (std::size_t r = 2; r <= 24; ++r) rows[r] = empty_frame();
     rows[1] = rows[25] = spaced_stars(40);
     logo_rows(rows, 6, spaces(10) + "P O M O C" + spaces(10));
     rows[17] = framed(spaces(26) + "( A )  -  POKRAČOVANIE." + spaces(28));

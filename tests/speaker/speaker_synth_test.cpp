@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "speaker/square_wave_synth.hpp"
 #include "speaker/speaker_samples.hpp"
+#include "speaker/square_wave_synth.hpp"
 
 namespace dormak {
 namespace {
@@ -27,7 +27,7 @@ std::vector<std::int16_t> render(const std::vector<Change>& changes, int n, int 
 TEST(SquareWave, TenMillisecondToneIsExactly480Samples) {
     const auto out = render({{1000, 1000}, {1480, 0}}, 3000);
     EXPECT_EQ(sounding(out), (std::vector<Stretch>{{1000, 480}}));
-    for (int i = 1000; i < 1480; ++i)
+    for (std::size_t i = 1000; i < 1480; ++i)
         ASSERT_TRUE(out[i] == SquareWaveSynth::amplitude || out[i] == -SquareWaveSynth::amplitude);
 }
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "speaker/tone_queue.hpp"
 #include "speaker/speaker_samples.hpp"
+#include "speaker/tone_queue.hpp"
 
 namespace dormak {
 namespace {
@@ -117,10 +117,11 @@ TEST(SpeakerTimeline, BurstsAndJitterKeepEveryBeepExact) {
     ASSERT_EQ(runs.size(), 40u);
     std::int64_t min_delay = INT64_MAX, max_delay = INT64_MIN;
     for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(runs[i].length, 480) << "beep " << i;
+        const Stretch& run = runs[static_cast<std::size_t>(i)];
+        EXPECT_EQ(run.length, 480) << "beep " << i;
         const std::int64_t asked = (200 + 247 * i) * rate / 1000;
-        min_delay = std::min(min_delay, runs[i].start - asked);
-        max_delay = std::max(max_delay, runs[i].start - asked);
+        min_delay = std::min(min_delay, run.start - asked);
+        max_delay = std::max(max_delay, run.start - asked);
     }
     // The delay is steady, give or take the jitter.
     EXPECT_LE(max_delay - min_delay, 3 * rate / 1000 + 1);
