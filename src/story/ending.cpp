@@ -201,8 +201,8 @@ void scene_villa_attack(Game& g) {
     g.con.choice_prompt();
 }
 
-// The one scene that looks at the game: how the hero treated the rusty cat
-// back in the street decides how the attack ends.
+// The one scene whose screens depend on the game's state: how the hero
+// treated the rusty cat back in the street decides how the attack ends.
 void scene_attack_outcome(Game& g) {
     begin_scene(g, __func__);
     if (g.cat_status != 2 && g.cat_status != 3) {

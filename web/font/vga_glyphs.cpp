@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
             continue;
         }
         for (int r = 0; r < glyph_rows; ++r)
-            out[static_cast<std::size_t>(b * glyph_rows + r)] = (*found)[r];
+            out[static_cast<std::size_t>(b * glyph_rows + r)] =
+                (*found)[static_cast<std::size_t>(r)];
     }
     if (missing_text > 0) {
         std::fprintf(stderr, "vga_glyphs: the fonts lack %d characters of the game's texts\n",
