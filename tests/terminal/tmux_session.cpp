@@ -25,12 +25,12 @@ std::atomic<int> sessions{0};
 // process die first: ctest ends a test past its time limit with SIGKILL,
 // which no destructor outlives. The watcher is a shell outside this process's
 // tree of children (its parent leaves at once) and in a session of its own, so
-// whatever kills the test and its children spares it; it reads a pipe whose
-// write end only this process holds, close-on-exec, so no program the test
-// starts keeps it open. At end of file, when the process has gone or the
-// session has ended, it cleans up what is still there: nothing, after a
-// destructor that ran. Gives the pipe's write end, -1 when there is no
-// watcher.
+// whatever kills the test and its children spares it. It reads a pipe whose
+// write end only this process holds (close-on-exec: no program the test
+// starts keeps it open); at its end, when this process has died or the
+// session has ended, it ends the server and removes the directory if the
+// directory is still there, which after the destructor it is not. Gives the
+// pipe's write end, -1 when there is no watcher.
 int start_watcher(const std::string& socket, const std::string& dir) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return -1;
