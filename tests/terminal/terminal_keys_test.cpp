@@ -580,7 +580,7 @@ TEST(TerminalKeys, EveryKeyOfTheCommonEntriesIsOneKey) {
 // and what comes beyond is dropped whole. A key whose 0 the game has read has
 // left the buffer: its scan code still comes at the next read.
 TEST(KeyInput, TypedAheadHoldsThePcKeyboardBuffer) {
-    const std::size_t n = 15;  // the PC's, not the constant under test
+    const std::size_t n = 15;  // the PC's fifteen, not the constant under test
     {
         KeyInput in(KeyLocale{});
         in.feed(std::string(n - 1, 'a'), 0);
