@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "speaker/speaker_samples.hpp"
@@ -27,8 +28,72 @@ std::vector<std::int16_t> render(const std::vector<Change>& changes, int n, int 
 TEST(SquareWave, TenMillisecondToneIsExactly480Samples) {
     const auto out = render({{1000, 1000}, {1480, 0}}, 3000);
     EXPECT_EQ(sounding(out), (std::vector<Stretch>{{1000, 480}}));
-    for (std::size_t i = 1000; i < 1480; ++i)
-        ASSERT_TRUE(out[i] == SquareWaveSynth::amplitude || out[i] == -SquareWaveSynth::amplitude);
+    // Silent before its first edge's smoothed step and after its last one's.
+    for (int i = 0; i < 3000; ++i) {
+        if (i < 1000 - SquareWaveSynth::step_reach || i >= 1480 + SquareWaveSynth::step_reach) {
+            ASSERT_EQ(out[i], 0) << i;
+        }
+    }
+}
+
+// Every tone of the story: the beep, the ending's flash, the battle's four,
+// and the falling tone's 60 Hz down to 19 Hz.
+std::vector<int> story_tones() {
+    std::vector<int> tones = {1000, 5000, 30, 50};
+    for (int hz = 60; hz >= 19; --hz)
+        if (hz != 30 && hz != 50) tones.push_back(hz);
+    return tones;
+}
+
+TEST(SquareWave, EachToneIsItsOddHarmonicsAndNothingElse) {
+    // A second of the tone, its start left out. Of an ideal square wave's
+    // harmonics (the k-th 1/k of the fundamental, as a Fourier series and
+    // the page's square oscillator have them), those below 20 kHz sound as
+    // loud within 1 dB; the even ones are silent; nothing else between 20 Hz
+    // and 20 kHz comes within 60 dB of the fundamental. A wave whose edges
+    // fell on whole samples carried components of the 5000 Hz tone at 1, 3,
+    // 7 and 9 kHz 16 to 24 dB down.
+    constexpr std::size_t n = 1 << 16;
+    for (const int hz : story_tones()) {
+        const auto out = render({{0, hz}}, 4800 + static_cast<int>(n));
+        const auto s = spectrum_of_tone(out.data() + 4800, n, hz);
+        for (std::size_t i = 1; i < s.harmonics.size(); ++i) {
+            const auto k = static_cast<double>(i + 1);
+            const double expected = i % 2 == 0 ? -20 * std::log10(k) : -150;
+            if (i % 2 == 0) {
+                ASSERT_NEAR(s.harmonics[i].db, expected, 1.0) << hz << " Hz, harmonic " << k;
+            } else {
+                ASSERT_LT(s.harmonics[i].db, -60) << hz << " Hz, harmonic " << k;
+            }
+        }
+        int spurs = 0;
+        for (const auto& c : s.others) spurs += c.db > -60;
+        EXPECT_EQ(spurs, 0) << hz << " Hz, the loudest at " << s.others.front().hz << " Hz, "
+                            << s.others.front().db << " dB";
+    }
+}
+
+TEST(SquareWave, EachEdgeStandsWhereTheClockPutsIt) {
+    // Where the wave crosses zero (between two samples, by a straight line)
+    // is within a sample of the ideal square wave's edge, half a sample
+    // before the sample where the phase has crossed its half or its whole
+    // cycle, for every tone of the story.
+    for (const int hz : story_tones()) {
+        const int n = rate / 5;
+        const auto out = render({{100, hz}}, 100 + n);
+        std::vector<double> crossings;
+        for (int i = 101; i < 100 + n; ++i)
+            if ((out[i - 1] > 0) != (out[i] > 0))
+                crossings.push_back(i - 1 +
+                                    static_cast<double>(out[i - 1]) / (out[i - 1] - out[i]));
+        // Every edge but perhaps the last, which may fall past the end.
+        ASSERT_GE(crossings.size() + 1, static_cast<std::size_t>(2 * hz * n / rate)) << hz;
+        for (std::size_t k = 0; k < crossings.size(); ++k) {
+            // The k-th edge after the first: (k + 1) half periods after it.
+            const double edge = 99.5 + static_cast<double>(k + 1) * rate / 2.0 / hz;
+            ASSERT_NEAR(crossings[k], edge, 1.0) << hz << " Hz, edge " << k;
+        }
+    }
 }
 
 TEST(SquareWave, PeriodMatchesTheFrequency) {
@@ -51,8 +116,10 @@ TEST(SquareWave, ChangeOfFrequencyLandsOnItsSample) {
     const auto out = render({{0, 1000}, {1000, 500}}, 3000);
     const auto before = render({{0, 1000}}, 1000);
     const auto after = render({{0, 500}}, 3000 - 1000);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), out.begin()));
-    EXPECT_TRUE(std::equal(after.begin(), after.end(), out.begin() + 1000));
+    // The same samples, but for the smoothed step of the edge between.
+    constexpr int reach = SquareWaveSynth::step_reach;
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - reach, out.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + reach, after.end(), out.begin() + 1000 + reach));
     // A low 1000 Hz half period (24) is cut short at 1000; the 500 Hz wave
     // starts there with a whole high half (48).
     const auto halves = half_periods(out.data(), 1200);
@@ -99,13 +166,13 @@ TEST(SquareWave, BufferBoundariesDoNotMoveTheEvents) {
         EXPECT_EQ(render(changes, 5000, chunk), whole) << chunk;
 
     // As the audio callback does it: each event handed over only just
-    // before the buffer it falls into.
+    // before the buffer that works the wave out up to it.
     SquareWaveSynth synth;
     std::vector<std::int16_t> out(5000);
     std::size_t next = 0;
     for (int i = 0; i < 5000; i += 333) {
         const int n = std::min(333, 5000 - i);
-        while (next < changes.size() && changes[next].at < i + n) {
+        while (next < changes.size() && changes[next].at < i + n + SquareWaveSynth::lookahead) {
             synth.schedule(changes[next].at, changes[next].change);
             ++next;
         }
@@ -118,13 +185,16 @@ TEST(SquareWave, LateOrDisorderedEventsSoundAsSoonAsTheyCan) {
     SquareWaveSynth synth;
     std::vector<std::int16_t> out(1000);
     synth.render(out.data(), 100);
-    synth.schedule(50, 1000);  // already past: from the render position
+    // Already past: from the first sample the wave is still to be worked
+    // out for, the lookahead after the render position.
+    synth.schedule(50, 1000);
     synth.schedule(600, 0);
     synth.schedule(300, 2000);  // before a waiting event: right after it
     synth.render(out.data() + 100, 900);
-    EXPECT_EQ(sounding(out), (std::vector<Stretch>{{100, 900}}));
-    EXPECT_EQ(half_periods(out.data() + 100, 500)[0], 24);  // 1000 Hz
-    EXPECT_EQ(out[600], SquareWaveSynth::amplitude);
+    constexpr int first = 100 + SquareWaveSynth::lookahead;
+    EXPECT_EQ(sounding(out), (std::vector<Stretch>{{first, 1000 - first}}));
+    EXPECT_EQ(half_periods(out.data() + first, 500)[0], 24);  // 1000 Hz
+    EXPECT_GT(out[600], SquareWaveSynth::amplitude / 2);
     EXPECT_EQ(half_periods(out.data() + 600, 400)[0], 12);  // 2000 Hz
 }
 
