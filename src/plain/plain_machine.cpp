@@ -111,7 +111,9 @@ void PlainMachine::note(Note n, const char*) {
 }
 
 bool PlainMachine::sleep(int fd, std::int64_t timeout_ns) {
-    const Wake w = sleeper_.wait(fd, timeout_ns, signals_.sleep_mask());
+    const Wake w = sleeper_.wait(fd, sound_.sleep_ns(timeout_ns), signals_.sleep_mask());
+    for (int n = sound_.bells_due(); n > 0; --n)
+        if (bell_) send("\a");
     handle_signals();
     capture_.bound();
     return w == Wake::Input;

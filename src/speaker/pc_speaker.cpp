@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +28,7 @@
 
 #include "posix/monotonic.hpp"
 #include "posix/signal_lists.hpp"
+#include "speaker/bell_rule.hpp"
 #include "speaker/speaker_timeline.hpp"
 #include "speaker/tone_queue.hpp"
 
@@ -35,18 +37,22 @@ namespace dormak {
 namespace {
 
 constexpr int rate = SquareWaveSynth::sample_rate;
-// A period of 5 ms and a buffer of four: the audio thread wakes 200 times a
-// second while there is sound, and a request is rendered 5 to 10 ms after it
-// is made. The device may grant other sizes; the timeline follows them.
-constexpr snd_pcm_uframes_t wanted_period = rate / 200;
+// A period of 2 ms and a buffer of four: the audio thread wakes 500 times a
+// second while there is sound, a request waits at most a period (and a
+// little, late_render) to be rendered, and what is rendered plays about a
+// buffer later, so a key's beep is heard some 10 ms after the key. A wake-up
+// may come 6 ms late (the buffer less a period) before the device runs dry,
+// which a processor loaded on every core has not made it. The device may
+// grant other sizes; the timeline follows them.
+constexpr snd_pcm_uframes_t wanted_period = rate / 500;
 constexpr snd_pcm_uframes_t wanted_periods = 4;
+// The timeline's room for a render that comes late, on top of the period a
+// request may wait for it.
+constexpr int late_render = rate / 500;
 // Silence rendered before the device is stopped.
 constexpr std::int64_t idle_samples = rate / 2;
-// A device that has taken nothing for this long, while it should have, is
-// taken for a hung one (a sound server stopped or stuck).
-constexpr std::int64_t stall_ns = 250'000'000;
 // How long a wait for room in the device's buffer lasts before the audio
-// thread looks whether the game is ending.
+// thread looks whether the game has given up on it.
 constexpr int wait_ms = 100;
 
 // ALSA's error messages, kept instead of printed: the latest one is told,
@@ -115,16 +121,23 @@ struct PcSpeaker::Impl {
     std::condition_variable wake;
     std::condition_variable finished_cv;
     bool finished = false;  // under m
+    // The game ends: what was asked for is played out, then the device is
+    // closed. Once the end has waited its bound, the audio thread gives up.
     std::atomic<bool> stopping{false};
+    std::atomic<bool> abandoned{false};
 
-    std::atomic<bool> done{false};     // opening has finished, either way
-    std::atomic<bool> playing{false};  // open, and not failed
+    std::atomic<bool> done{false};     // the first opening has finished, either way
+    std::atomic<bool> playing{false};  // a device is there, and has not failed
     std::atomic<bool> asleep{false};
+    std::atomic<std::int64_t> opening_since_ns{0};
     // While the device runs: the clock reading of the period written last,
     // or of the wake-up, so a device that stops taking periods is noticed.
     std::atomic<bool> running{false};
     std::atomic<std::int64_t> progress_ns{0};
+    std::atomic<std::int64_t> heard_through_ns{0};
+    std::atomic<std::int64_t> lost_before_ns{0};
     std::atomic<std::int64_t> handed_on_ns{0};
+    std::atomic<int> underruns{0};
 
     std::thread thread;
 
@@ -134,26 +147,30 @@ struct PcSpeaker::Impl {
     snd_pcm_uframes_t buffer = 0;
     std::vector<std::int16_t> silence;
 
-    void request(SpeakerChange c);
+    std::int64_t request(SpeakerChange c);
     void run();
     int open_device();  // 0, or ALSA's error
     void close_device();
-    bool play(std::int64_t woke_ns, SpeakerTimeline& timeline);
+    bool play(std::int64_t opened_ns, SpeakerTimeline& timeline);
     bool start();
+    void finish(std::int64_t silent);
     bool write(const std::int16_t* frames, snd_pcm_uframes_t n);
-    bool wait_for_room();
+    bool wait_for_room(const SpeakerTimeline& timeline);
+    void tell_heard(const SpeakerTimeline& timeline, snd_pcm_sframes_t avail);
     bool recover(int err);
     void fail(int err);
 };
 
-void PcSpeaker::Impl::request(SpeakerChange c) {
+std::int64_t PcSpeaker::Impl::request(SpeakerChange c) {
+    const std::int64_t at = monotonic_ns();
     // Once it is known that no device will ever take requests, none is kept.
-    if (done.load() && !playing.load()) return;
-    queue.push({monotonic_ns(), c});
+    if (done.load() && !playing.load()) return at;
+    queue.push({at, c});
     // Held only for the audio thread's look at the queue before it sleeps,
     // so this never waits for the device.
     { std::lock_guard lock(m); }
     wake.notify_one();
+    return at;
 }
 
 int PcSpeaker::Impl::open_device() {
@@ -184,14 +201,16 @@ void PcSpeaker::Impl::close_device() {
 // (a sound server's client wakes now and then even for a stopped stream),
 // and the server shows nothing playing.
 void PcSpeaker::Impl::run() {
+    opening_since_ns.store(monotonic_ns());
     const bool open = open_device() == 0;
     close_device();
+    opening_since_ns.store(0);
     playing.store(open && !stopping.load());
     done.store(true);
     if (open) {
-        // The latency: a period of waiting for the next render, and 5 ms more
-        // for a wake-up that comes late.
-        SpeakerTimeline timeline(static_cast<int>(period), 0);
+        // The latency: a period of waiting for the next render, and a little
+        // more for a render that comes late.
+        SpeakerTimeline timeline(static_cast<int>(period), 0, late_render);
         for (;;) {
             {
                 std::unique_lock lock(m);
@@ -199,16 +218,36 @@ void PcSpeaker::Impl::run() {
                 wake.wait(lock, [&] { return stopping.load() || !queue.empty(); });
                 asleep.store(false);
             }
-            if (stopping.load()) break;
             const std::int64_t woke = monotonic_ns();
+            // Anchored at the request that woke the thread, so that it and
+            // the ones after it keep their distances, however late the
+            // wake-up and however long the opening.
+            const std::int64_t asked = queue.oldest_at_ns();
+            timeline.restart(asked > ToneQueue::overflow_time ? std::min(asked, woke) : woke);
+            if (stopping.load()) {
+                // The game ends: the device is opened only for a sound still
+                // to be heard (the last beep, asked for just before).
+                timeline.take(woke, queue);
+                if (!timeline.will_sound()) break;
+            }
             progress_ns.store(woke);
-            running.store(true);
+            opening_since_ns.store(woke);
             const int err = open_device();
+            const std::int64_t opened = monotonic_ns();
+            if (err == 0 && opened - woke >= BellRule::bound_ns) {
+                // So slow that the beeps waiting for it have rung the bell:
+                // they are not played late as well.
+                timeline.restart(opened);
+                lost_before_ns.store(opened);
+            }
+            progress_ns.store(opened);
+            running.store(true);
+            opening_since_ns.store(0);
             if (err < 0) {
                 fail(err);
                 break;
             }
-            const bool go_on = play(woke, timeline);
+            const bool go_on = play(opened, timeline);
             close_device();
             if (!go_on) break;
         }
@@ -218,20 +257,21 @@ void PcSpeaker::Impl::run() {
     finished_cv.notify_all();
 }
 
-// From a request that woke the audio thread until half a second of silence:
-// the device started with a buffer of silence, then a period rendered at a
-// time, each on one reading of the clock, the first on the wake-up's. False
-// when the device has failed or the game ends.
-bool PcSpeaker::Impl::play(std::int64_t woke_ns, SpeakerTimeline& timeline) {
+// From a request that woke the audio thread until half a second of silence,
+// or until the game ends and what it asked for has been played: the device
+// started on silence, then a period rendered at a time, each
+// on one reading of the clock, the first on the opening's. False when the
+// device has failed or the game ends.
+bool PcSpeaker::Impl::play(std::int64_t opened_ns, SpeakerTimeline& timeline) {
     if (!start()) return false;
-    // Anchored at the wake-up, so the request that woke the thread and the
-    // ones after it keep their distances, however long the start took.
-    timeline.restart();
     std::vector<std::int16_t> frames(period);
-    std::int64_t now = woke_ns;
+    std::int64_t now = opened_ns;
     std::int64_t silent = 0;
     bool was_sounding = false;
     for (;;) {
+        // Seen before the render takes in the queue: the game's last
+        // requests are in it by then.
+        const bool ending = stopping.load();
         timeline.render(now, queue, frames.data(), static_cast<int>(period));
         bool onset = false;
         for (const std::int16_t f : frames) {
@@ -243,19 +283,27 @@ bool PcSpeaker::Impl::play(std::int64_t woke_ns, SpeakerTimeline& timeline) {
         if (onset) handed_on_ns.store(monotonic_ns());
         progress_ns.store(now);
         silent = timeline.idle() ? silent + static_cast<std::int64_t>(period) : 0;
+        if (ending && !timeline.will_sound()) {
+            finish(silent);
+            return false;
+        }
         if (silent >= idle_samples) {
             // Only silence is left in the buffer: dropped, not played out,
             // which a sound server that hangs would never let end.
             snd_pcm_drop(pcm);
             return true;
         }
-        if (!wait_for_room()) return false;
+        if (!wait_for_room(timeline)) return false;
         now = monotonic_ns();
     }
 }
 
-// The device prepared and running on a buffer of silence, with room for the
-// first period.
+// The device prepared and running on the buffer less a period of silence,
+// with room for the first period. A sound server joins a new stream to what
+// it has mixed ahead already (PulseAudio up to its block, the 10 ms its
+// quickest client asks for), and what the stream holds for that time is not
+// heard: the silence, not the start of the tone that woke the speaker, which
+// stands the latency after it, 10 ms into the stream.
 bool PcSpeaker::Impl::start() {
     if (snd_pcm_state(pcm) != SND_PCM_STATE_PREPARED) {
         const int err = snd_pcm_prepare(pcm);
@@ -267,9 +315,21 @@ bool PcSpeaker::Impl::start() {
     return write(silence.data(), buffer - period);
 }
 
+// The game has ended and everything it asked for is in the device: played
+// out, where the buffer may still hold some of it, before the device closes.
+// A sound server that hangs keeps the audio thread here, not the game: its
+// end waits only its bound.
+void PcSpeaker::Impl::finish(std::int64_t silent) {
+    if (silent < static_cast<std::int64_t>(buffer)) {
+        snd_pcm_drain(pcm);
+    } else {
+        snd_pcm_drop(pcm);
+    }
+}
+
 bool PcSpeaker::Impl::write(const std::int16_t* frames, snd_pcm_uframes_t n) {
     while (n > 0) {
-        if (stopping.load()) return false;
+        if (abandoned.load()) return false;
         const snd_pcm_sframes_t w = snd_pcm_writei(pcm, frames, n);
         if (w < 0) {
             if (w == -EAGAIN) continue;
@@ -282,14 +342,23 @@ bool PcSpeaker::Impl::write(const std::int16_t* frames, snd_pcm_uframes_t n) {
     return true;
 }
 
-bool PcSpeaker::Impl::wait_for_room() {
+// What has left the device's buffer has been played: the requests up to its
+// time have been heard.
+void PcSpeaker::Impl::tell_heard(const SpeakerTimeline& timeline, snd_pcm_sframes_t avail) {
+    const auto queued = static_cast<std::int64_t>(buffer) - std::max<std::int64_t>(avail, 0);
+    const std::int64_t heard = timeline.time_of(timeline.position() - queued);
+    if (heard > heard_through_ns.load()) heard_through_ns.store(heard);
+}
+
+bool PcSpeaker::Impl::wait_for_room(const SpeakerTimeline& timeline) {
     for (;;) {
-        if (stopping.load()) return false;
+        if (abandoned.load()) return false;
         const snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm);
         if (avail < 0) {
             if (!recover(static_cast<int>(avail))) return false;
             continue;
         }
+        tell_heard(timeline, avail);
         if (static_cast<snd_pcm_uframes_t>(avail) >= period) return true;
         const int err = snd_pcm_wait(pcm, wait_ms);
         if (err < 0 && !recover(err)) return false;
@@ -297,12 +366,13 @@ bool PcSpeaker::Impl::wait_for_room() {
 }
 
 // An underrun (the audio thread came too late) or a suspended card: the
-// device starts again on a buffer of silence, and the timeline follows.
+// device starts again on a period of silence, and the timeline follows.
 bool PcSpeaker::Impl::recover(int err) {
     if (err == -EPIPE || err == -ESTRPIPE) {
+        if (err == -EPIPE) underruns.fetch_add(1);
         const int r = snd_pcm_recover(pcm, err, 1);
         if (r >= 0) {
-            const snd_pcm_sframes_t w = snd_pcm_writei(pcm, silence.data(), buffer - period);
+            const snd_pcm_sframes_t w = snd_pcm_writei(pcm, silence.data(), period);
             if (w >= 0 || w == -EAGAIN) return true;
             err = static_cast<int>(w);
         } else {
@@ -346,6 +416,9 @@ PcSpeaker::PcSpeaker() : impl_(std::make_shared<Impl>()) {
 
 PcSpeaker::~PcSpeaker() {
     Impl& s = *impl_;
+    // The speaker falls silent when the game ends, whatever it was sounding:
+    // what the game asked for up to now is played, nothing after.
+    if (!s.done.load() || s.playing.load()) s.queue.push({monotonic_ns(), SpeakerChange::tone(0)});
     std::unique_lock lock(s.m);
     s.stopping.store(true);
     s.wake.notify_all();
@@ -353,6 +426,7 @@ PcSpeaker::~PcSpeaker() {
                                 [&] { return s.finished; })) {
         // The device does not close (its server hangs): the audio thread
         // keeps what it needs and ends with the program.
+        s.abandoned.store(true);
         if (s.thread.joinable()) s.thread.detach();
         return;
     }
@@ -360,8 +434,8 @@ PcSpeaker::~PcSpeaker() {
     if (s.thread.joinable()) s.thread.join();
 }
 
-void PcSpeaker::tone(int hz) {
-    impl_->request(SpeakerChange::tone(hz));
+std::int64_t PcSpeaker::tone(int hz) {
+    return impl_->request(SpeakerChange::tone(hz));
 }
 
 void PcSpeaker::off() {
@@ -376,10 +450,21 @@ void PcSpeaker::release() {
     impl_->request(SpeakerChange::release());
 }
 
-bool PcSpeaker::has_device() const {
+SpeakerReport PcSpeaker::report() const {
     const Impl& s = *impl_;
-    if (!s.playing.load()) return false;
-    return !s.running.load() || monotonic_ns() - s.progress_ns.load() < stall_ns;
+    SpeakerReport r;
+    r.failed = s.done.load() && !s.playing.load();
+    const std::int64_t opening = s.opening_since_ns.load();
+    r.opening_since = opening;
+    r.running = opening == 0 && s.running.load();
+    r.progress = s.progress_ns.load();
+    r.heard_through = s.heard_through_ns.load();
+    r.lost_before = s.lost_before_ns.load();
+    return r;
+}
+
+bool PcSpeaker::has_device() const {
+    return impl_->done.load() && BellRule::works(report(), monotonic_ns());
 }
 
 bool PcSpeaker::settled() const {
@@ -392,6 +477,10 @@ bool PcSpeaker::asleep() const {
 
 std::int64_t PcSpeaker::sound_handed_on_ns() const {
     return impl_->handed_on_ns.load();
+}
+
+int PcSpeaker::underruns() const {
+    return impl_->underruns.load();
 }
 
 }  // namespace dormak

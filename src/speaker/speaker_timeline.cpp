@@ -24,11 +24,10 @@ std::int64_t samples_in(std::int64_t dt_ns) {
 
 }  // namespace
 
-SpeakerTimeline::SpeakerTimeline(int buffer, int latency)
+SpeakerTimeline::SpeakerTimeline(int buffer, int latency, int late)
     : buffer_(std::max(buffer, 1)),
-      // A request can wait a whole buffer before the callback sees it; 5 ms
-      // more leave room for a callback that comes a little late.
-      latency_(std::max(latency, buffer_ + rate / 200)) {}
+      // A request can wait a whole buffer before the callback sees it.
+      latency_(std::max(latency, buffer_ + std::max(late, 0))) {}
 
 std::int64_t SpeakerTimeline::sample_of(std::int64_t at_ns) const {
     return s0_ + samples_in(at_ns - t0_ns_) + latency_;
@@ -43,14 +42,41 @@ std::int64_t SpeakerTimeline::sample_of(std::int64_t at_ns) const {
 // moves what is already scheduled, only what comes after; so it moves only
 // while the speaker is idle, and no tone is ever stretched or cut by it,
 // unless the device has jumped so far that the timing is lost anyway.
-void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n) {
-    if (!started_) {
-        started_ = true;
-        t0_ns_ = now_ns;
-        window_ns_ = now_ns;
-        s0_ = synth_.position();
-        lead_ = 0;
+void SpeakerTimeline::anchor(std::int64_t now_ns) {
+    if (started_) return;
+    started_ = true;
+    t0_ns_ = now_ns;
+    window_ns_ = now_ns;
+    s0_ = synth_.position();
+    lead_ = 0;
+}
+
+void SpeakerTimeline::schedule(ToneQueue& queue) {
+    queue.drain([&](const ToneRequest& r) {
+        const std::int64_t at =
+            r.at_ns == ToneQueue::overflow_time ? synth_.position() : sample_of(r.at_ns);
+        synth_.schedule(at, r.change);
+    });
+}
+
+void SpeakerTimeline::take(std::int64_t now_ns, ToneQueue& queue) {
+    anchor(now_ns);
+    schedule(queue);
+}
+
+std::int64_t SpeakerTimeline::time_of(std::int64_t s) const {
+    const std::int64_t d = s - latency_ - s0_;
+    // Rounded down, as samples_in rounds its samples down.
+    std::int64_t whole = d / rate, part = d % rate;
+    if (part < 0) {
+        part += rate;
+        --whole;
     }
+    return t0_ns_ + whole * ns_per_second + part * ns_per_second / rate;
+}
+
+void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n) {
+    anchor(now_ns);
     std::int64_t err = synth_.position() - (s0_ + samples_in(now_ns - t0_ns_));
     const auto move_anchor = [&](std::int64_t by) {
         s0_ += by;
@@ -64,11 +90,7 @@ void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t
     }
     // The requests that came since the last callback, on the mapping that
     // held while they were made.
-    queue.drain([&](const ToneRequest& r) {
-        const std::int64_t at =
-            r.at_ns == ToneQueue::overflow_time ? synth_.position() : sample_of(r.at_ns);
-        synth_.schedule(at, r.change);
-    });
+    schedule(queue);
     lead_ = std::max(lead_, err);
     const bool idle = synth_.idle();
     if (err < -rate || (idle && err < -rate / 10)) {

@@ -21,23 +21,44 @@ class SpeakerTimeline {
     static constexpr int default_latency = SquareWaveSynth::sample_rate / 40;
 
     // `buffer`: the samples the device asks for at a time. The latency is
-    // raised if need be to leave room for a buffer's worth of waiting.
-    explicit SpeakerTimeline(int buffer = 512, int latency = default_latency);
+    // raised if need be to leave room for a buffer's worth of waiting and
+    // `late` samples more, for a callback that comes a little late.
+    explicit SpeakerTimeline(int buffer = 512, int latency = default_latency,
+                             int late = SquareWaveSynth::sample_rate / 200);
 
     // One callback, the whole device buffer at once: at clock time now_ns,
     // takes in every request queued so far and renders the next n samples.
     void render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n);
 
+    // Takes in every request queued so far without rendering: the wave
+    // they make is then known (will_sound). The first one after a restart
+    // anchors the mapping at now_ns, as a render would.
+    void take(std::int64_t now_ns, ToneQueue& queue);
+
     int latency() const { return latency_; }
+    // The clock time whose requests land on sample s: the inverse of where
+    // the mapping puts them.
+    std::int64_t time_of(std::int64_t s) const;
+    std::int64_t position() const { return synth_.position(); }
+    // Something asked for is still to be heard.
+    bool will_sound() const { return synth_.will_sound(); }
     // Silent, with nothing waiting to be sounded: the device may stop.
     bool idle() const { return synth_.idle(); }
     // The device stopped and starts again: the next render anchors the
-    // mapping afresh at its clock time, as the first one did. What the
-    // speaker was asked for last, and its holds, are kept.
+    // mapping afresh at its clock time, as the first one did, or, given
+    // anchor_ns, at that clock time (the request that woke the device, so
+    // that it lands the latency after the start however late the wake-up
+    // came). What the speaker was asked for last, and its holds, are kept.
     void restart() { started_ = false; }
+    void restart(std::int64_t anchor_ns) {
+        started_ = false;
+        anchor(anchor_ns);
+    }
 
   private:
     std::int64_t sample_of(std::int64_t at_ns) const;
+    void anchor(std::int64_t now_ns);
+    void schedule(ToneQueue& queue);
 
     SquareWaveSynth synth_;
     int buffer_;

@@ -76,6 +76,10 @@ double step_at(const std::array<float, table_size>& table, double t) {
 
 }  // namespace
 
+SquareWaveSynth::SquareWaveSynth() {
+    smoothed_step();
+}
+
 void SquareWaveSynth::schedule(std::int64_t at, SpeakerChange c) {
     at = std::max(at, gen_);
     if (head_ != tail_) {

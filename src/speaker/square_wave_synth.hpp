@@ -47,6 +47,10 @@ class SquareWaveSynth {
     // sample.
     static constexpr int lookahead = step_reach + 1;
 
+    // Works out the smoothed step once for all, so that the first render
+    // (on the audio thread, against the device's clock) does not.
+    SquareWaveSynth();
+
     // From sample `at` on, the change takes effect. Changes come in order of
     // `at`; one placed before the render position's lookahead, or before a
     // change already waiting, takes effect as soon as it can, still in its

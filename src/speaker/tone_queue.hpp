@@ -29,6 +29,9 @@ class ToneQueue {
     void drain(F&& f);
     // The audio thread: nothing is waiting to be drained.
     bool empty() const;
+    // The audio thread: the clock time of the oldest request waiting, if
+    // it has one; INT64_MAX when none waits.
+    std::int64_t oldest_at_ns() const;
 
   private:
     // The requests that found the ring full (the audio thread has stopped
@@ -105,6 +108,12 @@ inline void ToneQueue::push(ToneRequest r) {
 inline bool ToneQueue::empty() const {
     return spill_.load(std::memory_order_acquire) == 0 &&
            head_.load(std::memory_order_relaxed) == tail_.load(std::memory_order_acquire);
+}
+
+inline std::int64_t ToneQueue::oldest_at_ns() const {
+    const std::size_t head = head_.load(std::memory_order_relaxed);
+    if (head != tail_.load(std::memory_order_acquire)) return ring_[head % capacity].at_ns;
+    return spill_.load(std::memory_order_acquire) != 0 ? overflow_time : INT64_MAX;
 }
 
 template <class F>

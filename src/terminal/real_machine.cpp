@@ -112,7 +112,8 @@ void RealMachine::Impl::sleep(std::int64_t timeout_ns) {
     // unread while the game was busy still joins it.
     const std::int64_t left = input_.wait_left_ns(monotonic_ns());
     if (left >= 0 && (timeout_ns < 0 || left < timeout_ns)) timeout_ns = left;
-    const Wake w = sleeper_.wait(STDIN_FILENO, timeout_ns, signals_.sleep_mask());
+    const Wake w = sleeper_.wait(STDIN_FILENO, sound_.sleep_ns(timeout_ns), signals_.sleep_mask());
+    for (int n = sound_.bells_due(); n > 0; --n) terminal_.bell();
     // After a stop the input seen before it may be gone: the next sleep looks again.
     if (!handle_signals() && w == Wake::Input) take_input();
     input_.expire(monotonic_ns());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,17 +127,22 @@ class SpeakerOnPulse : public SpeakerDevice {
     private_pulse::Recorder recorder_{server_, scratch("rec.raw")};
 };
 
-// The stretch is a square wave of `hz` from the start of a cycle, high half
-// first, at the synth's amplitude; only its last half period may be cut short.
+// The stretch is the synth's tone of `hz` and of its length, sample for
+// sample, from the start of a cycle, with the smoothed steps either side:
+// the device played exactly what the speaker made.
 void expect_square_wave(const std::vector<std::int16_t>& v, const Stretch& s, int hz) {
-    const auto start = static_cast<std::size_t>(s.start);
-    const auto length = static_cast<std::size_t>(s.length);
-    const auto halves = half_periods(v.data() + start, length);
-    EXPECT_GT(v[start], 0) << start;
-    for (std::size_t k = 0; k + 1 < halves.size(); ++k)
-        ASSERT_EQ(halves[k], SquareWaveSynth::sample_rate / hz / 2) << start << " half " << k;
-    for (std::size_t i = start; i < start + length; ++i)
-        ASSERT_EQ(std::abs(v[i]), SquareWaveSynth::amplitude) << i;
+    constexpr int reach = SquareWaveSynth::step_reach;
+    SquareWaveSynth synth;
+    synth.schedule(reach, hz);
+    synth.schedule(reach + s.length, 0);
+    std::vector<std::int16_t> tone(static_cast<std::size_t>(s.length + 2 * reach));
+    synth.render(tone.data(), static_cast<int>(tone.size()));
+    ASSERT_GE(s.start, reach);
+    ASSERT_LE(static_cast<std::size_t>(s.start + s.length + reach), v.size());
+    const auto from = v.begin() + s.start - reach;
+    const auto [mine, theirs] = std::mismatch(tone.begin(), tone.end(), from);
+    EXPECT_TRUE(mine == tone.end()) << s << ": from sample " << (mine - tone.begin()) << ", "
+                                    << *mine << " made, " << *theirs << " played";
 }
 
 TEST_F(SpeakerOnPulse, TheSquareWaveIsHeardHeldAndReleased) {
