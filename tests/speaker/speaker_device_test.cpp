@@ -24,6 +24,7 @@
 #include "posix/monotonic.hpp"
 #include "shell/game.hpp"
 #include "sim/scratch_dir.hpp"
+#include "speaker/bell_rule.hpp"
 #include "speaker/pc_speaker.hpp"
 #include "speaker/private_pulse.hpp"
 #include "speaker/speaker_samples.hpp"
@@ -302,6 +303,98 @@ TEST_F(SpeakerOnPulse, AHungServerNeverBlocksTheGameAndSendsBeepsToTheBell) {
     EXPECT_TRUE(eventually([&] { return !speaker->has_device(); }));
     EXPECT_TRUE(returns([&] { speaker.reset(); }));
     server().thaw();
+}
+
+// The bell rule on the speaker, as the terminal's machines use it: a beep
+// (its tone stamped by the speaker), then a look at the rule every
+// millisecond for longer than its bound; the bells it rang.
+int bells_for_beep(PcSpeaker& speaker, BellRule& rule) {
+    int bells = rule.beep(speaker.tone(1000), speaker.report(), monotonic_ns()) ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    speaker.off();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (rule.next_look() >= 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bells += rule.due(speaker.report(), monotonic_ns());
+    }
+    return bells;
+}
+
+TEST_F(SpeakerOnPulse, AWorkingServerSoundsEveryBeepAndRingsNoBell) {
+    // From the speaker's first moment on, while its device is first looked
+    // at, and then each beep waking it from its sleep.
+    PcSpeaker speaker;
+    BellRule rule;
+    EXPECT_EQ(bells_for_beep(speaker, rule), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(eventually([&] { return speaker.asleep(); }));
+        EXPECT_EQ(bells_for_beep(speaker, rule), 0) << i;
+    }
+    ASSERT_TRUE(recorded(4, true));
+}
+
+TEST_F(SpeakerOnPulse, AServerHungWhileTheSpeakerSleepsLeavesTheNextBeepToTheBell) {
+    auto speaker = std::make_unique<PcSpeaker>();
+    BellRule rule;
+    EXPECT_EQ(bells_for_beep(*speaker, rule), 0);
+    ASSERT_TRUE(eventually([&] { return speaker->asleep(); }));
+    // Stopped with the device closed: the beep wakes the speaker, whose
+    // opening never ends. It rings the bell within the bound, once; so does
+    // the next, at once; the game never waits.
+    server().freeze();
+    EXPECT_EQ(bells_for_beep(*speaker, rule), 1);
+    EXPECT_FALSE(speaker->has_device());
+    EXPECT_EQ(bells_for_beep(*speaker, rule), 1);
+    // Going on again, the server plays what comes next, but not the beeps
+    // that rang the bell, late.
+    server().thaw();
+    ASSERT_TRUE(eventually([&] { return speaker->has_device(); }));
+    EXPECT_EQ(bells_for_beep(*speaker, rule), 0);
+    ASSERT_TRUE(recorded(2, true));
+    // Hung again while asleep, and the game ends: its end waits only the
+    // bound.
+    ASSERT_TRUE(eventually([&] { return speaker->asleep(); }));
+    server().freeze();
+    speaker->tone(1000);
+    speaker->off();
+    EXPECT_TRUE(returns([&] { speaker.reset(); }));
+    server().thaw();
+}
+
+TEST_F(SpeakerOnPulse, TheLastBeepBeforeTheEndIsPlayedWhole) {
+    // The end of the game right after a beep, with the device closed (the
+    // beep wakes the speaker and the end comes while it opens) and with the
+    // device playing (a beep a moment after another): the recording holds
+    // each beep whole, as long as it was held.
+    std::size_t beeps = 0;
+    for (const bool asleep : {true, false}) {
+        auto speaker = std::make_unique<PcSpeaker>();
+        ASSERT_TRUE(eventually([&] { return speaker->settled(); }));
+        ASSERT_TRUE(eventually([&] { return speaker->asleep(); }));
+        if (!asleep) {
+            speaker->tone(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            speaker->off();
+            ++beeps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const std::int64_t on = speaker->tone(1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::int64_t off = monotonic_ns();
+        speaker->off();
+        ++beeps;
+        // The speaker's end, within its bound.
+        const auto ending = std::chrono::steady_clock::now();
+        speaker.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - ending,
+                  std::chrono::milliseconds(PcSpeaker::close_bound_ms));
+        ASSERT_TRUE(recorded(beeps, true)) << asleep;
+        const auto v = samples();
+        const Stretch last = sounding(v).back();
+        EXPECT_GE(last.length, samples_in(off - on) - 1) << asleep;
+        expect_square_wave(v, last, 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 TEST_F(SpeakerOnPulse, AServerThatQuitsMidGameLeavesTheBeepsToTheBellAndSaysSoOnce) {

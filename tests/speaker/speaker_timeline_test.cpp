@@ -230,24 +230,29 @@ TEST(SpeakerTimeline, AFullQueueStillSoundsTheNewestToneAndItsHolds) {
 
 TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
     // The speaker's device: closed while silent, opened again by a request.
-    // The first period is rendered on the clock reading of the wake-up, the
-    // next ones as the device takes them, after a start that takes a while.
+    // The mapping is anchored at the request that woke it; the first period
+    // is rendered once the device is open, the next ones as it takes them.
+    // The wake-up comes later than the latency (a loaded processor), and
+    // the opening takes a while more: the beep is whole all the same, the
+    // latency after its request on the timeline.
     constexpr int period = 240;
     SpeakerTimeline timeline(period, 0);
     ToneQueue queue;
     std::vector<std::int16_t> out;
     std::vector<std::int64_t> woke_at;  // the render position at each wake-up
+    std::vector<std::int64_t> asked_at;
     for (int i = 0; i < 5; ++i) {
         const std::int64_t asked = start + i * 1300 * ms + i * 37'000;
-        const std::int64_t woke = asked + 300'000;
+        const std::int64_t woke = asked + 12 * ms;
         const std::int64_t started = woke + (1 + i) * ms;  // opening the device
         queue.push({asked, SpeakerChange::tone(1000)});
         bool off_asked = false;
-        timeline.restart();
+        timeline.restart(std::min(queue.oldest_at_ns(), woke));
         woke_at.push_back(static_cast<std::int64_t>(out.size()));
+        asked_at.push_back(asked);
         // Until half a second of silence.
         for (int k = 0; k < 150; ++k) {
-            const std::int64_t now = k == 0 ? woke : started + (k - 1) * 5 * ms;
+            const std::int64_t now = started + k * 5 * ms;
             if (!off_asked && asked + 10 * ms <= now) {
                 queue.push({asked + 10 * ms, SpeakerChange::tone(0)});
                 off_asked = true;
@@ -261,12 +266,10 @@ TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
     ASSERT_EQ(runs.size(), 5u);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].length, 480) << "beep " << i;
-        // The latency after the wake-up's render position, less the moment
-        // the wake-up came after the request.
-        EXPECT_EQ(runs[i].start,
-                  woke_at[i] + timeline.latency() - 300'000LL * rate / 1'000'000'000 - 1)
-            << "beep " << i;
+        EXPECT_EQ(runs[i].start, woke_at[i] + timeline.latency()) << "beep " << i;
     }
+    // And back: the sample a request lands on is the request's time.
+    EXPECT_EQ(timeline.time_of(runs.back().start), asked_at.back());
 }
 
 }  // namespace
