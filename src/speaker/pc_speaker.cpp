@@ -237,8 +237,9 @@ void PcSpeaker::Impl::run() {
             if (err == 0 && opened - woke >= BellRule::bound_ns) {
                 // So slow that the beeps waiting for it have rung the bell:
                 // they are not played late as well.
+                timeline.take_at_once(queue);
+                lost_before_ns.store(monotonic_ns());
                 timeline.restart(opened);
-                lost_before_ns.store(opened);
             }
             progress_ns.store(opened);
             running.store(true);

@@ -64,6 +64,10 @@ void SpeakerTimeline::take(std::int64_t now_ns, ToneQueue& queue) {
     schedule(queue);
 }
 
+void SpeakerTimeline::take_at_once(ToneQueue& queue) {
+    queue.drain([&](const ToneRequest& r) { synth_.schedule(synth_.position(), r.change); });
+}
+
 std::int64_t SpeakerTimeline::time_of(std::int64_t s) const {
     const std::int64_t d = s - latency_ - s0_;
     // Rounded down, as samples_in rounds its samples down.

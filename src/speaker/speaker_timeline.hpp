@@ -35,6 +35,11 @@ class SpeakerTimeline {
     // anchors the mapping at now_ns, as a render would.
     void take(std::int64_t now_ns, ToneQueue& queue);
 
+    // Takes in every request queued so far as if it had just been made:
+    // what they leave the speaker at (the last tone, the holds) sounds from
+    // now on, and their beeps are not heard.
+    void take_at_once(ToneQueue& queue);
+
     int latency() const { return latency_; }
     // The clock time whose requests land on sample s: the inverse of where
     // the mapping puts them.

@@ -341,16 +341,22 @@ TEST_F(SpeakerOnPulse, AServerHungWhileTheSpeakerSleepsLeavesTheNextBeepToTheBel
     // Stopped with the device closed: the beep wakes the speaker, whose
     // opening never ends. It rings the bell within the bound, once; so does
     // the next, at once; the game never waits.
+    const std::size_t before = samples().size();
+    const std::int64_t frozen = monotonic_ns();
     server().freeze();
     EXPECT_EQ(bells_for_beep(*speaker, rule), 1);
     EXPECT_FALSE(speaker->has_device());
     EXPECT_EQ(bells_for_beep(*speaker, rule), 1);
     // Going on again, the server plays what comes next, but not the beeps
-    // that rang the bell, late.
+    // that rang the bell, late. (Once it has caught up with the time it
+    // stood still, which it renders at once, and a fifth of a second more:
+    // what a stream holds meanwhile is not heard.)
+    const auto stood = static_cast<std::size_t>(samples_in(monotonic_ns() - frozen));
     server().thaw();
+    ASSERT_TRUE(eventually([&] { return samples().size() >= before + stood + 9600; }));
     ASSERT_TRUE(eventually([&] { return speaker->has_device(); }));
     EXPECT_EQ(bells_for_beep(*speaker, rule), 0);
-    ASSERT_TRUE(recorded(2, true));
+    ASSERT_TRUE(recorded(2, true)) << testing::PrintToString(sounding(samples()));
     // Hung again while asleep, and the game ends: its end waits only the
     // bound.
     ASSERT_TRUE(eventually([&] { return speaker->asleep(); }));
