@@ -107,8 +107,9 @@ void SpeakerTimeline::render(std::int64_t now_ns, ToneQueue& queue, std::int16_t
         // Ran ahead of the mapping: a burst, or a device a little fast.
         move_anchor(lead_);
         lead_ = 0;
-    } else if (idle && now_ns - window_ns_ >= ns_per_second / 2) {
-        // Stayed behind for half a second: the device runs slow; catch up.
+    } else if (idle && now_ns - window_ns_ >= ns_per_second / 20) {
+        // Stayed behind at every render for 50 ms: the device runs slow,
+        // or started late after a slow wake-up or opening; catch up.
         if (lead_ < -rate / 1000) move_anchor(lead_);
         lead_ = err;
         window_ns_ = now_ns;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace dormak {
@@ -18,7 +19,7 @@ constexpr int reach = SquareWaveSynth::step_reach;
 // between them by straight lines, which errs by less than a millionth of
 // the step.
 constexpr int steps_per_sample = 512;
-constexpr int table_size = 2 * reach * steps_per_sample + 1;
+constexpr std::size_t table_size = 2 * reach * steps_per_sample + 1;
 
 // The zeroth modified Bessel function, for the Kaiser window.
 double bessel_i0(double x) {
@@ -50,12 +51,12 @@ const std::array<float, table_size>& smoothed_step() {
         // to end at exactly 1.
         std::array<double, table_size> sum{};
         constexpr double h = 1.0 / steps_per_sample;
-        for (int i = 1; i < table_size; ++i) {
-            const double t = -reach + (i - 1) * h;
+        for (std::size_t i = 1; i < table_size; ++i) {
+            const double t = -reach + static_cast<double>(i - 1) * h;
             sum[i] = sum[i - 1] + h / 6 * (impulse(t) + 4 * impulse(t + h / 2) + impulse(t + h));
         }
         std::array<float, table_size> out{};
-        for (int i = 0; i < table_size; ++i)
+        for (std::size_t i = 0; i < table_size; ++i)
             out[i] = static_cast<float>(sum[i] / sum[table_size - 1]);
         return out;
     }();
@@ -67,8 +68,8 @@ double step_at(const std::array<float, table_size>& table, double t) {
     if (t <= -reach) return 0;
     if (t >= reach) return 1;
     const double x = (t + reach) * steps_per_sample;
-    const auto i = static_cast<int>(x);
-    const double f = x - i;
+    const auto i = static_cast<std::size_t>(x);
+    const double f = x - static_cast<double>(i);
     const double a = table[i];
     const double b = i + 1 < table_size ? table[i + 1] : 1.0;
     return a + (b - a) * f;

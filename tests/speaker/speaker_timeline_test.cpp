@@ -240,7 +240,6 @@ TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
     ToneQueue queue;
     std::vector<std::int16_t> out;
     std::vector<std::int64_t> woke_at;  // the render position at each wake-up
-    std::vector<std::int64_t> asked_at;
     for (int i = 0; i < 5; ++i) {
         const std::int64_t asked = start + i * 1300 * ms + i * 37'000;
         const std::int64_t woke = asked + 12 * ms;
@@ -249,7 +248,6 @@ TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
         bool off_asked = false;
         timeline.restart(std::min(queue.oldest_at_ns(), woke));
         woke_at.push_back(static_cast<std::int64_t>(out.size()));
-        asked_at.push_back(asked);
         // Until half a second of silence.
         for (int k = 0; k < 150; ++k) {
             const std::int64_t now = started + k * 5 * ms;
@@ -259,6 +257,11 @@ TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
             }
             out.resize(out.size() + period);
             timeline.render(now, queue, out.data() + out.size() - period, period);
+            // And back, while it sounds: the time of the sample it landed
+            // on is its request's.
+            if (k == 2) {
+                EXPECT_EQ(timeline.time_of(woke_at.back() + timeline.latency()), asked) << i;
+            }
         }
         EXPECT_TRUE(timeline.idle()) << i;
     }
@@ -268,8 +271,6 @@ TEST(SpeakerTimeline, EachBeepThatWakesAStoppedDeviceKeepsItsLength) {
         EXPECT_EQ(runs[i].length, 480) << "beep " << i;
         EXPECT_EQ(runs[i].start, woke_at[i] + timeline.latency()) << "beep " << i;
     }
-    // And back: the sample a request lands on is the request's time.
-    EXPECT_EQ(timeline.time_of(runs.back().start), asked_at.back());
 }
 
 }  // namespace
