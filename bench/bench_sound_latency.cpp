@@ -4,7 +4,8 @@
 // (a private PulseAudio on a null sink, as the device tests use), with what
 // the server played recorded by parec. The recording comes through a pipe,
 // each block stamped with the clock as it arrives, so every sample has a
-// clock time: the stream's own, pinned by the blocks that came soonest. A
+// clock time: the stream's own, pinned by the blocks of the 50 ms after it,
+// each sample no later than its block came. A
 // key's delay runs from writing its byte to the first sample of its beep.
 // Beeps that wake the sleeping speaker (the key comes after a second of
 // silence) and beeps while it still plays (the key comes soon after the one
@@ -17,6 +18,7 @@
 // silence inside a stretch of tone.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,13 +174,15 @@ double worst(const std::vector<double>& v) {
     return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
 }
 
-// One game to its ending, each key after the game has gone quiet, then the
-// pause before it; each key's write time and whether it should beep.
+// A key of the road, and whether it beeps at once (the title's B and a
+// footer's key do; an answer's digit does not).
 struct Key {
     char byte;
     bool beeps;
 };
 
+// One game to its ending, each key once the game has gone quiet; each key's
+// beep found in the recording and its delay counted.
 void play_game(const dormak::private_pulse::Server& server, const StampedRecording& rec,
                Figures& f) {
     const Key road[] = {{'b', true},  {' ', true}, {' ', true},  {' ', true},
@@ -319,6 +323,13 @@ int main(int argc, char** argv) {
                 stress = dormak::private_pulse::spawn({"stress-ng", "--cpu", "15", "--quiet"}, {},
                                                       "", "");
                 std::this_thread::sleep_for(1s);
+                if (stress < 0 || waitpid(stress, nullptr, WNOHANG) != 0) {
+                    std::printf(
+                        "sound latency: stress-ng did not start (scripts/install-deps "
+                        "installs it)\n");
+                    ok = false;
+                    break;
+                }
             }
             Figures f;
             for (int i = 0; i < games; ++i) play_game(server, rec, f);
