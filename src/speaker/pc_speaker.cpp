@@ -41,9 +41,9 @@ constexpr int rate = SquareWaveSynth::sample_rate;
 // second while there is sound, a request waits at most a period (and a
 // little, late_render) to be rendered, and what is rendered plays about a
 // buffer later, so a key's beep is heard some 10 ms after the key. A wake-up
-// may come 6 ms late (the buffer less a period) before the device runs dry,
-// which a processor loaded on every core has not made it. The device may
-// grant other sizes; the timeline follows them.
+// may come 6 ms late (the buffer less a period) before the device runs dry;
+// with every core of the processor busy it has not come that late. The
+// device may grant other sizes; the timeline follows them.
 constexpr snd_pcm_uframes_t wanted_period = rate / 500;
 constexpr snd_pcm_uframes_t wanted_periods = 4;
 // The timeline's room for a render that comes late, on top of the period a
