@@ -29,8 +29,9 @@ TEST(SquareWave, TenMillisecondToneIsExactly480Samples) {
     const auto out = render({{1000, 1000}, {1480, 0}}, 3000);
     EXPECT_EQ(sounding(out), (std::vector<Stretch>{{1000, 480}}));
     // Silent before its first edge's smoothed step and after its last one's.
-    for (int i = 0; i < 3000; ++i) {
-        if (i < 1000 - SquareWaveSynth::step_reach || i >= 1480 + SquareWaveSynth::step_reach) {
+    constexpr std::size_t reach = SquareWaveSynth::step_reach;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i < 1000 - reach || i >= 1480 + reach) {
             ASSERT_EQ(out[i], 0) << i;
         }
     }
@@ -82,9 +83,9 @@ TEST(SquareWave, EachEdgeStandsWhereTheClockPutsIt) {
         const int n = rate / 5;
         const auto out = render({{100, hz}}, 100 + n);
         std::vector<double> crossings;
-        for (int i = 101; i < 100 + n; ++i)
+        for (std::size_t i = 101; i < out.size(); ++i)
             if ((out[i - 1] > 0) != (out[i] > 0))
-                crossings.push_back(i - 1 +
+                crossings.push_back(static_cast<double>(i - 1) +
                                     static_cast<double>(out[i - 1]) / (out[i - 1] - out[i]));
         // Every edge but perhaps the last, which may fall past the end.
         ASSERT_GE(crossings.size() + 1, static_cast<std::size_t>(2 * hz * n / rate)) << hz;
