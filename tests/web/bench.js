@@ -30,10 +30,10 @@ const FLOOR_PAGE = 'data:text/html,' + encodeURIComponent(
     '</div><script>const c=document.getElementById("c"),B=16000/70.086,f=performance.now();let n=0;' +
     'const ch=()=>{++n;c.style.opacity=n%2?"0":"";setTimeout(ch,f+(n+1)*B-performance.now())};' +
     'setTimeout(ch,B);</script>');
-// Key to beep: the first key (which makes the audio context), then this many
-// footers, each turned after a reader's pause of READING_MS (past the second
-// of silence after which the speaker sleeps), then one more turned after the
-// speaker has gone to sleep at its footer.
+// Key to beep: the first key (which makes the audio context), a footer turned
+// after the speaker has gone to sleep at it, then up to this many footers (the
+// way to the first question has two more), each turned after a reader's pause
+// of READING_MS (past the second of silence after which the speaker sleeps).
 const PAUSED_KEYS = 4;
 const READING_MS = 2500;
 const FIRST_KEY_GOAL_MS = 100;
@@ -111,8 +111,8 @@ const percent = (share) => `${(share * 100).toFixed(2)} %`;
 // The game on a fresh tab whose sound goes to the private PulseAudio: the
 // time from each key's event in the page to the first sound after it in the
 // recording, for the first key (B at the title, which makes the audio
-// context), for footers turned after a reading pause, and for one turned
-// after the speaker has slept at its footer; and whether
+// context), for a footer turned after the speaker has slept at it, and for
+// footers turned after a reading pause; and whether
 // the beeps that follow a key (a footer's, then the next prompt's a few ms
 // later) are all heard, as far apart as the game's log has them.
 async function keyToBeep(engine, pulse, origin) {
@@ -153,17 +153,17 @@ async function keyToBeep(engine, pulse, origin) {
       await waitUntil(tab, () => window.dormak.waiting());
       return (await tab.evaluate(() => window.dormak.cells().rows.join('\n'))).includes(FOOTER);
     };
-    const paused = [];
-    for (let k = 0; k < PAUSED_KEYS && await atFooter(); ++k) {
-      await sleep(READING_MS);
-      paused.push(await heard('Space'));
-    }
     let slept = NaN;
     if (await atFooter()) {
       await waitUntil(tab, () => window.dormak.audio() === 'suspended', undefined,
                       {what: 'the speaker to sleep', timeout: 30000});
       await sleep(300);
       slept = await heard('Space');
+    }
+    const paused = [];
+    for (let k = 0; k < PAUSED_KEYS && await atFooter(); ++k) {
+      await sleep(READING_MS);
+      paused.push(await heard('Space'));
     }
     return {first, paused, slept, spacing};
   } finally {
@@ -283,7 +283,7 @@ try {
         const worst = Math.max(...d.paused);
         figure(`${name}: key to its beep, recorded`,
                `first key ${ms(d.first)}; after ${READING_MS / 1000} s of reading ${d.paused.map(ms).join(', ')}` +
-               `; after the speaker slept at the footer ${ms(d.slept)}`,
+               `; after the speaker slept at its footer ${ms(d.slept)}`,
                `<= ${FIRST_KEY_GOAL_MS} ms first, <= ${PAUSED_KEY_GOAL_MS} ms after a pause`,
                d.first <= FIRST_KEY_GOAL_MS && d.paused.length > 0 && worst <= PAUSED_KEY_GOAL_MS);
         const {most, beeps, lost} = d.spacing;
