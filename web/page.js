@@ -80,10 +80,12 @@ function page(screen) {
     tone: (hz) => speaker.tone(hz),
     toneOff: () => speaker.off(),
     // The game stops to wait for a key: the screen's text, for the text
-    // view, and what the screen reader is to say.
+    // view, and what the screen reader is to say; the speaker stands by for
+    // the key's beep.
     waiting(text, reader) {
       showText(text);
       say(reader);
+      speaker.standBy();
     },
   };
 }

@@ -415,6 +415,77 @@ describe('the speaker', () => {
     assert.ok(near(off - on, 0.01));
   });
 
+  it('stands by at a stop: resumes a sleeping context, sounds a key within 5 s at once, then sleeps', async () => {
+    // The game stops for a key at page time `stopAt`; after `before`, the
+    // context sleeps unless said otherwise. `resumed`: the stop wakes it;
+    // `asleepAt`: when it is suspended again with nothing sounding.
+    const cases = [
+      {name: 'asleep at the stop', resumed: true, asleepAt: 5000},
+      {name: 'running at the stop, just after a beep', awake: true, resumed: false, asleepAt: 5000},
+      {name: 'a second stop within the first\'s time', again: 3000, resumed: true, asleepAt: 8000},
+      {name: 'muted', before: ({s}) => s.setMuted(true), resumed: false},
+      {name: 'hidden', before: ({s}) => s.setHidden(true), resumed: false},
+      {name: 'a resume taken back before (no device)', taken: true, resumed: false},
+    ];
+    for (const c of cases) {
+      const env = setUp(c.taken ? {state: 'suspended', resume: slowResume} : {});
+      const {s, ctx, time} = env;
+      if (c.taken) {
+        time.advance(3100);  // the first key's resume, taken back
+        await settle();
+        ctx.calls.length = 0;
+      } else if (c.awake) {
+        s.tone(1000);
+        time.advance(10);
+        s.off();
+        ctx.calls.length = 0;
+        ctx.events.length = 0;
+      } else {
+        await putToSleep(env);
+      }
+      if (c.before) c.before(env);
+      const stopAt = time.now;
+      const calls = () => ctx.calls.filter((x) => x !== 'suspend' || !c.before);
+      s.standBy();
+      await settle();
+      assert.deepEqual(calls(), c.resumed ? ['resume'] : [], c.name);
+      if (c.again) {
+        time.advance(c.again);
+        s.standBy();
+        await settle();
+      }
+      if (c.asleepAt === undefined) {
+        time.advance(20000);
+        await settle();
+        assert.deepEqual(calls(), [], `${c.name}: left alone`);
+        continue;
+      }
+      // Suspended when its time is up, not before.
+      time.advance(stopAt + c.asleepAt - 1 - time.now);
+      await settle();
+      assert.equal(ctx.state, 'running', `${c.name}: running until ${c.asleepAt} ms`);
+      time.advance(2);
+      await settle();
+      assert.equal(ctx.state, 'suspended', `${c.name}: asleep at ${c.asleepAt} ms`);
+    }
+    // A key 4.9 s after the stop finds the context running: its beep needs
+    // no wake-up and lands on the audio clock's present plus the lead.
+    const env = setUp();
+    const {s, ctx, time} = env;
+    await putToSleep(env);
+    s.standBy();
+    await settle();
+    ctx.calls.length = 0;
+    time.advance(4900);
+    ctx.currentTime += 4.9;
+    s.tone(1000);
+    time.advance(10);
+    s.off();
+    assert.deepEqual(ctx.calls, []);
+    const [[, on], [, off]] = gate(ctx);
+    assert.ok(near(on, ctx.currentTime + LEAD) && near(off - on, 0.01), `${gate(ctx)}`);
+  });
+
   it('mutes and unmutes through its master volume alone, leaving the timing as it is', () => {
     const play = (muted) => {
       const {s, ctx, time} = setUp();
