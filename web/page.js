@@ -80,12 +80,10 @@ function page(screen) {
     tone: (hz) => speaker.tone(hz),
     toneOff: () => speaker.off(),
     // The game stops to wait for a key: the screen's text, for the text
-    // view, and what the screen reader is to say; the speaker stands by for
-    // the key's beep.
+    // view, and what the screen reader is to say.
     waiting(text, reader) {
       showText(text);
       say(reader);
-      speaker.standBy();
     },
   };
 }

@@ -16,11 +16,6 @@ export const LEAD_S = 0.03;
 // Silence after which the audio context is suspended: a running one keeps
 // the browser's audio thread awake for nothing.
 const SLEEP_AFTER_MS = 1000;
-// How long the context is kept running once the game stops to wait for a key:
-// waking a suspended one takes 45-55 ms, so a key pressed within this is
-// heard that much sooner. A running context costs the browser 1-2.4 % of a
-// core: over a minute at a question these 5 s add 0.1-0.2 % of a core.
-const STAND_BY_MS = 5000;
 // Behind by this much while silent: the audio clock has lost time (a stall);
 // start again from where it stands.
 const BEHIND_S = 0.1;
@@ -75,8 +70,6 @@ export class Speaker {
     this.lead = 0;           // furthest the audio clock ran ahead since the window began
     this.windowStart = 0;
     this.quietFrom = -Infinity; // page time the last tone ended
-    this.awakeUntil = -Infinity; // page time the stand-by at a stop ends
-    this.takenBack = false;  // the last resume was taken back, and none has worked since
     this.ran = false;        // the context has run in this page
     this.synced = false;     // the mapping was set since the context last began to run
     this.started = false;    // a key or a touch has let the sound start
@@ -154,7 +147,6 @@ export class Speaker {
     this.wakeTimer = null;
     if (!this.waking || this.ctx.state === 'running') return;
     this.waking = false;
-    this.takenBack = true;
     this.pending = [];
     this.ctx.suspend().catch(() => {});
   }
@@ -165,7 +157,6 @@ export class Speaker {
   awake() {
     this.sleeping = false;
     this.ran = true;
-    this.takenBack = false;
     if (this.pending.length) {
       const waited = this.pending;
       this.pending = [];
@@ -275,22 +266,9 @@ export class Speaker {
     this.sleepLater();
   }
 
-  // The game stops to wait for a key: the context is woken, if it sleeps, and
-  // kept running for STAND_BY_MS (or until a second after the last tone, if
-  // that is later), so that a key pressed meanwhile sounds without a wake-up.
-  // Not while muted or hidden, nor after a resume was taken back: a context
-  // without a device is asked again only by a tone.
-  standBy() {
-    if (!this.ctx || !this.started || this.hidden || this.muted || this.takenBack) return;
-    this.awakeUntil = this.now() + STAND_BY_MS;
-    if (!this.running()) this.wake();
-    else if (!this.sounding) this.sleepLater();
-  }
-
   sleepLater() {
     this.timers.clearTimeout(this.sleepTimer);
-    const ms = Math.max(SLEEP_AFTER_MS + LEAD_S * 1000, this.awakeUntil - this.now());
-    this.sleepTimer = this.timers.setTimeout(() => this.sleep(), ms);
+    this.sleepTimer = this.timers.setTimeout(() => this.sleep(), SLEEP_AFTER_MS + LEAD_S * 1000);
   }
 
   sleep() {
