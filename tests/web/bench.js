@@ -155,8 +155,7 @@ async function keyToBeep(engine, pulse, origin) {
     };
     let slept = NaN;
     if (await atFooter()) {
-      await waitUntil(tab, () => window.dormak.audio() === 'suspended', undefined,
-                      {what: 'the speaker to sleep', timeout: 30000});
+      await waitUntil(tab, () => window.dormak.audio() === 'suspended', undefined, {what: 'the speaker to sleep'});
       await sleep(300);
       slept = await heard('Space');
     }
@@ -280,7 +279,7 @@ try {
       const heard = await launch(name, {env: pulse.env});
       try {
         const d = await keyToBeep(heard, pulse, origin);
-        const worst = Math.max(...d.paused);
+        const worst = Math.max(d.slept, ...d.paused);
         figure(`${name}: key to its beep, recorded`,
                `first key ${ms(d.first)}; after ${READING_MS / 1000} s of reading ${d.paused.map(ms).join(', ')}` +
                `; after the speaker slept at its footer ${ms(d.slept)}`,
