@@ -1,7 +1,8 @@
-// The signals the game sorts into kinds, written once: the terminal machine's
-// handlers take them, and the speaker's audio threads block every signal but
-// the faults, so that a crash in the sound still reaches the handler that gives
-// the terminal back.
+// The signals the game sorts into kinds, written once: the signal guard's
+// handlers, which both terminal machines share, take them; the speaker's audio
+// thread blocks every signal but the faults, so that a crash in the sound
+// still reaches the handler that gives the terminal back; and standard error's
+// capture holds the same signals off for the moment it trims its file.
 #pragma once
 
 #include <signal.h>

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "terminal/tmux_session.hpp"
 #include "sim/scratch_dir.hpp"
+#include "terminal/tmux_session.hpp"
 
 extern char** environ;
 
