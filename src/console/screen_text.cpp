@@ -28,11 +28,12 @@ std::string row_reading(const Screen& s, int row, Charset charset, int last_col,
     return line;
 }
 
-std::string screen_reading(const Screen& s) {
+std::string screen_reading(const Screen& s,
+                           const std::function<bool(int, const std::string&)>& keep) {
     std::string out;
     for (int row = 1; row <= Screen::rows; ++row) {
         const std::string line = row_reading(s, row, Charset::Utf8);
-        if (line.empty()) continue;
+        if (line.empty() || (keep && !keep(row, line))) continue;
         if (!out.empty()) out += '\n';
         out += line;
     }

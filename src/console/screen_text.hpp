@@ -4,6 +4,7 @@
 // are left out; what is left of a row is its text, words apart by one space.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/screen.hpp"
@@ -23,7 +24,9 @@ std::string row_reading(const Screen& s, int row, Charset charset, int last_col 
                         bool keep_trailing_gap = false);
 
 // The whole screen in UTF-8, one line per row that holds any text, empty rows
-// skipped: what the page's live region reads out.
-std::string screen_reading(const Screen& s);
+// skipped: what the page shows and its live region reads out. With `keep`,
+// only the rows it keeps (it is given the row's number and its text).
+std::string screen_reading(const Screen& s,
+                           const std::function<bool(int, const std::string&)>& keep = {});
 
 }  // namespace dormak

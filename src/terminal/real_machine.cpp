@@ -80,7 +80,7 @@ void RealMachine::Impl::present() {
     draw();
 }
 
-std::uint8_t RealMachine::Impl::Impl::read_key() {
+std::uint8_t RealMachine::Impl::read_key() {
     present();
     for (;;) {
         if (input_.has_key()) return input_.pop();
@@ -92,7 +92,7 @@ void RealMachine::Impl::idle() {
     sleep(clock_.idle_ns());
 }
 
-void RealMachine::Impl::Impl::note(Note n) {
+void RealMachine::Impl::note(Note n) {
     if (n == Note::Beep && sound_.needs_bell()) terminal_.bell();
 }
 
