@@ -227,7 +227,7 @@ void PcSpeaker::Impl::run() {
             if (stopping.load()) {
                 // The game ends: the device is opened only for a sound still
                 // to be heard (the last beep, asked for just before).
-                timeline.take(woke, queue);
+                timeline.take(queue);
                 if (!timeline.will_sound()) break;
             }
             progress_ns.store(woke);

@@ -59,8 +59,7 @@ void SpeakerTimeline::schedule(ToneQueue& queue) {
     });
 }
 
-void SpeakerTimeline::take(std::int64_t now_ns, ToneQueue& queue) {
-    anchor(now_ns);
+void SpeakerTimeline::take(ToneQueue& queue) {
     schedule(queue);
 }
 

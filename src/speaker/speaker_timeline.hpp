@@ -30,10 +30,10 @@ class SpeakerTimeline {
     // takes in every request queued so far and renders the next n samples.
     void render(std::int64_t now_ns, ToneQueue& queue, std::int16_t* out, int n);
 
-    // Takes in every request queued so far without rendering: the wave
-    // they make is then known (will_sound). The first one after a restart
-    // anchors the mapping at now_ns, as a render would.
-    void take(std::int64_t now_ns, ToneQueue& queue);
+    // Takes in every request queued so far without rendering, on the
+    // mapping a render or a restart has anchored: the wave they make is then
+    // known (will_sound).
+    void take(ToneQueue& queue);
 
     // Takes in every request queued so far as if it had just been made:
     // what they leave the speaker at (the last tone, the holds) sounds from
@@ -49,12 +49,10 @@ class SpeakerTimeline {
     bool will_sound() const { return synth_.will_sound(); }
     // Silent, with nothing waiting to be sounded: the device may stop.
     bool idle() const { return synth_.idle(); }
-    // The device stopped and starts again: the next render anchors the
-    // mapping afresh at its clock time, as the first one did, or, given
-    // anchor_ns, at that clock time (the request that woke the device, so
-    // that it lands the latency after the start however late the wake-up
-    // came). What the speaker was asked for last, and its holds, are kept.
-    void restart() { started_ = false; }
+    // The device stopped and starts again: the mapping is anchored afresh
+    // at anchor_ns (the request that woke the device, so that it lands the
+    // latency after the start however late the wake-up came). What the
+    // speaker was asked for last, and its holds, are kept.
     void restart(std::int64_t anchor_ns) {
         started_ = false;
         anchor(anchor_ns);
