@@ -131,7 +131,7 @@ struct PcSpeaker::Impl {
     std::atomic<bool> asleep{false};
     std::atomic<std::int64_t> opening_since_ns{0};
     // While the device runs: the clock reading of the period written last,
-    // or of the wake-up, so a device that stops taking periods is noticed.
+    // or of the opening, so a device that stops taking periods is noticed.
     std::atomic<bool> running{false};
     std::atomic<std::int64_t> progress_ns{0};
     std::atomic<std::int64_t> heard_through_ns{0};
@@ -230,7 +230,6 @@ void PcSpeaker::Impl::run() {
                 timeline.take(queue);
                 if (!timeline.will_sound()) break;
             }
-            progress_ns.store(woke);
             opening_since_ns.store(woke);
             const int err = open_device();
             const std::int64_t opened = monotonic_ns();
