@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "posix/bounded_write.hpp"
+#include "posix/environment.hpp"
 #include "posix/job_control.hpp"
 #include "posix/locale_utf8.hpp"
 #include "posix/signal_guard.hpp"
@@ -93,11 +94,6 @@ bool takes_output() {
     return r > 0 && (out.revents & POLLOUT) != 0;
 }
 
-const char* getenv_or_empty(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
-
 // Whether a variable gives a size: a number above 0.
 bool size_variable(const char* name) {
     const char* v = std::getenv(name);
@@ -169,8 +165,7 @@ Terminal::Terminal() {
         endwin();
         delscreen(scr_);
         scr_ = nullptr;
-        const char* term = std::getenv("TERM");
-        throw TerminalUnusable(std::string("the terminal \"") + (term ? term : "") +
+        throw TerminalUnusable(std::string("the terminal \"") + getenv_or_empty("TERM") +
                                "\" cannot move its cursor; the game needs one that can");
     }
 

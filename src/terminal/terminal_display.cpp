@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 #include <string>
 
 #include "console/code_page.hpp"
+#include "posix/environment.hpp"
 #include "terminal/curses.hpp"
 #include "terminal/terminal.hpp"
 
@@ -30,23 +30,18 @@ EntryColours read_entry(const char* name) {
     return e;
 }
 
-std::string variable(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? v : "";
-}
-
 }  // namespace
 
 std::string Terminal::choose_colours() {
     ColourFacts facts;
-    facts.term = variable("TERM");
-    facts.no_color = variable("NO_COLOR");
-    facts.colorterm = variable("COLORTERM");
-    facts.xterm_version = variable("XTERM_VERSION");
-    facts.vte_version = variable("VTE_VERSION");
-    facts.konsole_version = variable("KONSOLE_VERSION");
-    facts.mlterm = variable("MLTERM");
-    facts.sty = variable("STY");
+    facts.term = getenv_or_empty("TERM");
+    facts.no_color = getenv_or_empty("NO_COLOR");
+    facts.colorterm = getenv_or_empty("COLORTERM");
+    facts.xterm_version = getenv_or_empty("XTERM_VERSION");
+    facts.vte_version = getenv_or_empty("VTE_VERSION");
+    facts.konsole_version = getenv_or_empty("KONSOLE_VERSION");
+    facts.mlterm = getenv_or_empty("MLTERM");
+    facts.sty = getenv_or_empty("STY");
     facts.entry = [](const std::string& name) {
         return read_entry(name.empty() ? nullptr : name.c_str());
     };
