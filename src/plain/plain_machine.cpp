@@ -11,6 +11,7 @@
 
 #include "posix/input_ended.hpp"
 #include "posix/job_control.hpp"
+#include "posix/locale_utf8.hpp"
 
 namespace dormak {
 
@@ -48,8 +49,7 @@ bool typing_shown() {
 
 PlainMachine::PlainMachine(Charset charset)
     : writer_(charset),
-      reader_(number_row_types_plus(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                    std::getenv("LANG"))),
+      reader_(locale_number_row_plus()),
       in_terminal_(isatty(STDIN_FILENO) == 1),
       out_terminal_(isatty(STDOUT_FILENO) == 1),
       typing_shown_(typing_shown()),

@@ -1,7 +1,6 @@
 #include "terminal/terminal_keys.hpp"
 
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 #include "posix/locale_utf8.hpp"
@@ -17,8 +16,7 @@ KeyLocale KeyLocale::from(const char* lc_all, const char* lc_ctype, const char* 
 }
 
 KeyLocale KeyLocale::of_environment() {
-    return from(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"),
-                locale_is_utf8());
+    return KeyLocale{.utf8 = locale_is_utf8(), .number_row_plus = locale_number_row_plus()};
 }
 
 namespace {
