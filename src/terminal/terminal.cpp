@@ -94,6 +94,12 @@ bool takes_output() {
     return r > 0 && (out.revents & POLLOUT) != 0;
 }
 
+// The request that asks the terminal's window for rows by cols characters
+// (xterm's window operation 8), written into `out`; its length.
+std::size_t format_size_request(char (&out)[32], int rows, int cols) {
+    return static_cast<std::size_t>(std::snprintf(out, sizeof out, "\x1b[8;%d;%dt", rows, cols));
+}
+
 // Whether a variable gives a size: a number above 0.
 bool size_variable(const char* name) {
     const char* v = std::getenv(name);
@@ -327,7 +333,7 @@ void Terminal::ask_to_grow() {
     grow_from_rows_ = rows_;
     grow_from_cols_ = cols_;
     char request[32];
-    std::snprintf(request, sizeof request, "\x1b[8;%d;%dt", grow_to_rows_, grow_to_cols_);
+    format_size_request(request, grow_to_rows_, grow_to_cols_);
     send(request);
 }
 
@@ -344,9 +350,8 @@ void Terminal::window_resized(int rows, int cols) {
     if (rows == grow_to_rows_ && cols == grow_to_cols_ && !window_grown) {
         grown_window.rows = rows;
         grown_window.cols = cols;
-        const int n = std::snprintf(grown_window.size_back, sizeof grown_window.size_back,
-                                    "\x1b[8;%d;%dt", grow_from_rows_, grow_from_cols_);
-        grown_window.length = static_cast<std::size_t>(n);
+        grown_window.length =
+            format_size_request(grown_window.size_back, grow_from_rows_, grow_from_cols_);
         window_grown = true;
     }
     // What comes next, the window's own or its player's.
