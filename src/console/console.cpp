@@ -51,7 +51,7 @@ void Console::beep() {
 
 void Console::page_pause() {
     hide_cursor();
-    move_to(2, 24);
+    move_to(2, footer_row);
     m_.note(Note::Footer);
     write("                   < Ak si si prečítal stlač klávesu. >");
     new_line();

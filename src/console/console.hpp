@@ -26,6 +26,9 @@ class Console {
     Machine& machine() { return m_; }
     Screen& screen() { return m_.screen(); }
 
+    // The row the page footer stands on, near the bottom of the screen.
+    static constexpr int footer_row = 24;
+
     // --- the primitives ---
     void new_line() { screen().end_of_line(); }
     void new_lines(int n) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/console.hpp"
+
 namespace dormak {
 
 namespace {
@@ -11,10 +13,8 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-// The page footer's row, whose words stand between angle brackets that set
-// them off on the screen; read out, they are only "less" and "greater".
-constexpr int footer_row = 24;
-
+// The page footer's words stand between angle brackets that set them off on
+// the screen; read out, they are only "less" and "greater".
 std::string footer_words(std::string text) {
     if (text.size() > 4 && text.starts_with("< ") && text.ends_with(" >"))
         return text.substr(2, text.size() - 4);
@@ -25,7 +25,7 @@ std::string footer_words(std::string text) {
 
 std::string PlainWriter::row_now(const Screen& s, int row, bool& open) const {
     std::string whole = row_reading(s, row, charset_);
-    if (row == footer_row) whole = footer_words(std::move(whole));
+    if (row == Console::footer_row) whole = footer_words(std::move(whole));
     open = false;
     if (row != s.cursor_row() || s.cursor_col() == 1) return whole;
     std::string head = row_reading(s, row, charset_, s.cursor_col() - 1, true);
