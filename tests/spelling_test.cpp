@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/code_page.hpp"
 #include "sim/game_helpers.hpp"
 #include "sim/scratch_dir.hpp"
 #include "sim/screen_rows.hpp"
@@ -55,16 +56,6 @@ bool has_non_ascii(std::string_view s) {
 
 // ---- The words of a text ----
 
-// The next code point of UTF-8 text at i (moving i past it); a stray byte is
-// taken as it is.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    char32_t cp = more == 3 ? b & 0x07 : more == 2 ? b & 0x0F : more == 1 ? b & 0x1F : b;
-    while (more-- > 0 && i < s.size()) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return cp;
-}
-
 // Letters of Slovak and its neighbours: ASCII and Latin-1/Latin Extended-A
 // letters (× and ÷ are no letters).
 bool letter(char32_t cp) {
@@ -87,7 +78,7 @@ void add_words(std::map<std::string, std::string>& words, const Text& t) {
     };
     for (std::size_t i = 0; i < t.text.size();) {
         const std::size_t start = i;
-        const char32_t cp = next_code_point(t.text, i);
+        const char32_t cp = decode_utf8(t.text, i);
         if (letter(cp)) {
             w.append(t.text, start, i - start);
             ++letters;
