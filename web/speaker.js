@@ -11,8 +11,33 @@
 // by the time the sound slept, and never lands in the audio clock's past.
 
 const VOLUME = 0.06;
-// Time the audio clock is given to take a change before it is due.
-export const LEAD_S = 0.03;
+// Time the audio clock is given to take a change before it is due, on top
+// of the context's base latency (in chromium, one block of its rendering).
+// The audio clock moves a block (10-12 ms) at a time, and the mapping was
+// read from it at some point of a block: a change placed with less than a
+// block to spare could find the clock already past it.
+export const LEAD_S = 0.015;
+// What waited for a wake (a key's beep after a page's reading pause, the
+// very first key's) is placed from the audio clock's present with far less,
+// once the clock has stood still for SETTLE_MS after the wake: its first
+// rendering is then done (chromium may render a second block of it just after
+// the resume settles), and for the few ms until the key's next beep (the next
+// prompt's) the clock runs a ms or so ahead of the page at most. The output
+// after the context adds its own 25-45 ms: with the full lead a key's beep
+// came 70-80 ms after the key, with this one 25-50. The mapping takes the
+// full lead back before the next tone that follows a silence (see track).
+export const WAKE_LEAD_S = 0.003;
+const SETTLE_MS = 1;
+const SETTLE_TRIES = 4;
+// Some contexts (Firefox's) start their stream afresh at a wake, and their
+// clock stands still for most of it: a wake of 14 ms ran it by 2.7 ms. Where
+// the last wake was like that, by this much or more, what waits for the next
+// is placed on the standing clock at once, this far from where it stands, and
+// sounds with the context's very first rendering: some 5 ms sooner than
+// placed once the wake is done. A wake that turns out otherwise (the clock
+// ran past the mapping) has it placed again from the clock's present.
+const EARLY_SPARE_S = 0.005;
+const STANDING_LEAD_S = 0.001;
 // Silence after which the audio context is suspended: a running one keeps
 // the browser's audio thread awake for nothing.
 const SLEEP_AFTER_MS = 1000;
@@ -40,7 +65,15 @@ const WAIT_AGAIN_MS = 10000;
 
 function browserContext() {
   const Ctx = globalThis.AudioContext || globalThis.webkitAudioContext;
-  return Ctx ? new Ctx({latencyHint: 'interactive'}) : null;
+  // The smallest buffer the browser allows: chromium then hands its output
+  // to the sound server with 8 ms less (0.032 s where 'interactive' gives
+  // 0.040); Firefox takes no hint.
+  if (!Ctx) return null;
+  try {
+    return new Ctx({latencyHint: 0});
+  } catch {
+    return new Ctx({latencyHint: 'interactive'});
+  }
 }
 
 const browserTimers = {
@@ -73,6 +106,9 @@ export class Speaker {
     this.ran = false;        // the context has run in this page
     this.synced = false;     // the mapping was set since the context last began to run
     this.started = false;    // a key or a touch has let the sound start
+    this.wokenFrom = null;   // {clock (audio s), t (page ms)} where the wake on its way began
+    this.standingOk = false; // the last wake let the clock stand (see EARLY_SPARE_S)
+    this.placedEarly = false; // what waits is placed on the standing clock
     this.log = log ? [] : null;  // with log, every tone: {hz, asked, held (ms)}
   }
 
@@ -130,14 +166,35 @@ export class Speaker {
     const state = this.ctx.state;
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
+    this.wokenFrom = {clock: this.ctx.currentTime, t: this.now()};
     this.timers.clearTimeout(this.wakeTimer);
     this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), this.ran ? WAIT_AGAIN_MS : WAIT_FIRST_MS);
     this.ctx.resume().then(() => {
-      this.waking = false;
       this.timers.clearTimeout(this.wakeTimer);
       this.wakeTimer = null;
-      if (this.ctx.state === 'running') this.awake();
+      if (this.ctx.state === 'running') this.settle(this.ctx.currentTime, 1);
+      else this.waking = false;
     }, () => { this.waking = false; });
+  }
+
+  // The resume has settled: the context is awake once its clock has stood
+  // still for SETTLE_MS (see WAKE_LEAD_S). Until then it counts as waking,
+  // and what is asked waits.
+  settle(clock, tries) {
+    this.timers.setTimeout(() => {
+      if (!this.waking) return;
+      if (this.hidden || this.ctx.state !== 'running') {
+        this.waking = false;
+        return;
+      }
+      const now = this.ctx.currentTime;
+      if (now !== clock && tries < SETTLE_TRIES) {
+        this.settle(now, tries + 1);
+        return;
+      }
+      this.waking = false;
+      this.awake();
+    }, SETTLE_MS);
   }
 
   // A resume that has not brought the context to life in time is taken back
@@ -148,20 +205,43 @@ export class Speaker {
     if (!this.waking || this.ctx.state === 'running') return;
     this.waking = false;
     this.pending = [];
+    if (this.placedEarly) this.silence();
+    this.wokenFrom = null;
     this.ctx.suspend().catch(() => {});
   }
 
+  // Takes back every change not yet sounded, and ends a sounding one.
+  silence() {
+    const at = this.ctx.currentTime;
+    this.gate.gain.cancelScheduledValues(at);
+    this.osc.frequency.cancelScheduledValues(at);
+    this.gate.gain.setValueAtTime(0, at);
+    this.placedEarly = false;
+  }
+
   // The context runs again: what waited is placed from the audio clock's
-  // present, keeping its spacing; without anything waiting, the mapping
-  // starts again from now, unless it was set since the context began to run.
+  // present, keeping its spacing, unless it stands well placed on the clock
+  // where it stood; without anything waiting, the mapping starts again from
+  // now, unless it was set since the context began to run.
   awake() {
     this.sleeping = false;
     this.ran = true;
+    const t = this.now();
+    if (this.wokenFrom) {
+      const stood = (t - this.wokenFrom.t) / 1000 - (this.ctx.currentTime - this.wokenFrom.clock);
+      this.standingOk = stood >= EARLY_SPARE_S;
+      this.wokenFrom = null;
+    }
+    const early = this.placedEarly;
+    this.placedEarly = false;
     if (this.pending.length) {
       const waited = this.pending;
       this.pending = [];
-      this.sync(waited[0].t);
-      for (const r of waited) this.place(r);
+      if (!early || t / 1000 + this.offset - this.ctx.currentTime < WAKE_LEAD_S) {
+        if (early) this.silence();
+        this.sync(waited[0].t, WAKE_LEAD_S);
+        for (const r of waited) this.place(r);
+      }
     } else if (!this.synced) {
       this.sync(this.now());
     }
@@ -169,16 +249,22 @@ export class Speaker {
     if (!this.sounding) this.sleepLater();
   }
 
-  // Page time t (ms) lands on the audio clock's present plus the lead.
-  sync(t) {
-    this.offset = this.ctx.currentTime + LEAD_S + (this.ctx.baseLatency || 0) - t / 1000;
+  // The lead the mapping keeps, in s.
+  fullLead() {
+    return LEAD_S + (this.ctx.baseLatency || 0);
+  }
+
+  // Page time t (ms) lands on the audio clock's present plus a lead.
+  sync(t, lead = this.fullLead()) {
+    this.offset = this.ctx.currentTime + lead - t / 1000;
     this.lead = 0;
     this.windowStart = t;
   }
 
-  // How far the audio clock has run ahead of the mapping at page time t, in s.
+  // How far the mapping at page time t falls short of the full lead over the
+  // audio clock, in s: more than the full lead is the audio clock's past.
   ahead(t) {
-    return this.ctx.currentTime + LEAD_S + (this.ctx.baseLatency || 0) - (t / 1000 + this.offset);
+    return this.ctx.currentTime + this.fullLead() - (t / 1000 + this.offset);
   }
 
   // Keeps the mapping in step, as the speaker of the terminal does: it moves
@@ -190,7 +276,7 @@ export class Speaker {
   // on top of the one before it.
   track(t, silence) {
     const d = this.ahead(t);
-    if (d > LEAD_S) {
+    if (d > this.fullLead()) {
       this.offset += d;
       this.lead = 0;
       this.windowStart = t;
@@ -232,7 +318,12 @@ export class Speaker {
   request(r, silence) {
     if (!this.ctx || !this.started || this.hidden) return;
     if (!this.running() || this.pending.length) {
+      if (!this.pending.length && this.standingOk && this.ctx.state !== 'running') {
+        this.sync(r.t, STANDING_LEAD_S);
+        this.placedEarly = true;
+      }
       this.pending.push(r);
+      if (this.placedEarly) this.place(r);
       this.wake();
       return;
     }
@@ -291,6 +382,7 @@ export class Speaker {
     this.hidden = hidden;
     if (!hidden || !this.ctx) return;
     this.pending = [];
+    this.placedEarly = false;
     this.gate.gain.cancelScheduledValues(0);
     this.gate.gain.setValueAtTime(0, this.ctx.currentTime);
     if (this.ctx.state === 'running') {

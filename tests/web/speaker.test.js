@@ -1,13 +1,11 @@
 // The speaker's timing on a stand-in audio context with a clock the test
 // moves: every change lands at the page time the game asked for it plus one
-// lead, a tone sounds exactly as long as it was held, and so it stays when
+// lead (a smaller one for the beep that wakes the speaker), a tone sounds exactly as long as it was held, and so it stays when
 // the context sleeps and wakes, when the browser suspends it, when its clock
 // runs fast or slow, and while the page is hidden (when nothing sounds).
 import {describe, it} from 'node:test';
 import assert from 'node:assert/strict';
-import {Speaker} from '../../web/speaker.js';
-
-const LEAD = 0.03;
+import {LEAD_S as LEAD, Speaker, WAKE_LEAD_S as WAKE} from '../../web/speaker.js';
 
 // An audio context that records what is set when; its clock is `currentTime`,
 // which the test moves (and which stands still while it is not running).
@@ -87,6 +85,12 @@ function setUp({start = 0, currentTime = 0, state = 'running', resume = null} = 
 }
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
+// The resume settled, and the audio clock stood still for the ms after it:
+// the speaker is awake.
+async function awoken(time) {
+  await settle();
+  time.advance(1);
+}
 const near = (a, b) => Math.abs(a - b) < 1e-9;
 // The gate's changes: [on or off, audio time].
 const gate = (ctx) => ctx.events.filter(([n, v]) => n === 'gate' && v !== 'cancel')
@@ -185,7 +189,7 @@ describe('the speaker', () => {
       await settle();
       assert.deepEqual(ctx.calls, state === 'running' ? ['suspend'] : [], `${state}: asleep after a second`);
       s.start();
-      await settle();
+      await awoken(time);
       assert.deepEqual(ctx.calls, state === 'running' ? ['suspend', 'resume'] : ['resume'], state);
       s.tone(1000);
       assert.equal(gate(ctx).length, 1, `${state}: the first key's beep placed`);
@@ -212,9 +216,9 @@ describe('the speaker', () => {
     s.off();
     assert.deepEqual(ctx.calls, ['suspend', 'resume']);
     assert.equal(gate(ctx).length, 2, 'nothing placed while the context sleeps');
-    await settle();
+    await awoken(time);
     const [[, on], [, off]] = gate(ctx).slice(2);
-    assert.ok(near(on, 1.05 + LEAD), `the beep placed at ${on}, not seconds late`);
+    assert.ok(near(on, 1.05 + WAKE), `the beep placed at ${on}, not seconds late`);
     assert.ok(near(off - on, 0.01));
     // A sleeping speaker keeps no timer going but the next sleep's.
     time.advance(1100);
@@ -232,9 +236,9 @@ describe('the speaker', () => {
       assert.deepEqual(ctx.calls, ['resume'], state);
       time.advance(10);
       s.off();
-      await settle();
+      await awoken(time);
       const [[, on], [, off]] = gate(ctx);
-      assert.ok(near(on, 0.2 + LEAD), `${state}: placed at ${on}`);
+      assert.ok(near(on, 0.2 + WAKE), `${state}: placed at ${on}`);
       assert.ok(near(off - on, 0.01));
     }
     // What waited keeps its spacing to what comes after the wake.
@@ -245,8 +249,8 @@ describe('the speaker', () => {
       s.tone(1000);
       time.advance(10);
       s.off();
-      await settle();
-      time.advance(10);
+      await awoken(time);
+      time.advance(9);
       s.tone(1000);
       const [[, first], [, end], [, second]] = gate(ctx);
       assert.ok(near(end - first, 0.01) && near(second - first, 0.02), `${[first, end, second]}`);
@@ -293,12 +297,12 @@ describe('the speaker', () => {
       assert.deepEqual(ctx.calls, ['resume'], `${c.name}: nothing taken back while it may still come`);
       if (c.settles) {
         wake.settle(7);
-        await settle();
+        await awoken(time);
         // Late by the time the wake took, but heard, each as long as held
         // and the two as far apart as the game had them.
         const g = gate(ctx);
         assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
-        assert.ok(near(g[0][1], 7 + LEAD), `${c.name}: placed at ${g[0][1]}`);
+        assert.ok(near(g[0][1], 7 + WAKE), `${c.name}: placed at ${g[0][1]}`);
         assert.ok(near(g[1][1] - g[0][1], 0.01) && near(g[2][1] - g[0][1], 0.03) &&
                   near(g[3][1] - g[2][1], 0.004), `${c.name}: ${g}`);
         assert.equal(wake.pending, 1, `${c.name}: one resume`);
@@ -318,15 +322,19 @@ describe('the speaker', () => {
   it('keeps two beeps a few ms apart after a wake-up as far apart as the game had them', async () => {
     // The footer's beep and the next prompt's, 3 ms after the first ended:
     // the first waits for the wake-up, the second comes after it, while the
-    // audio clock is still settling: it renders a burst ahead, or stands
-    // while the output starts, or the wake took longer than the gap.
+    // audio clock is still settling: it renders a block ahead (chromium's
+    // 11.6 ms), or stands while the output starts, or the wake took longer
+    // than the gap. Where the clock runs ahead of the mapping by more than the
+    // wake's lead, the second comes later than asked, never on top of the
+    // first, and as long as held.
     const cases = [
-      {name: 'a burst of rendering', wakeAt: 5, gap: 3, clockThen: 0.035},
+      {name: 'a block rendered', wakeAt: 5, gap: 3, clockThen: 0.0116},
       {name: 'the clock standing', wakeAt: 5, gap: 3, clockThen: 0},
       {name: 'a wake slower than the gap', wakeAt: 150, gap: 145, clockThen: 0.003},
-      {name: 'a slow wake, then a burst', wakeAt: 150, gap: 145, clockThen: 0.04},
+      {name: 'a slow wake, then a block', wakeAt: 150, gap: 145, clockThen: 0.0126},
       // chromium: the new state is told a few ms after the resume settled.
       {name: 'the wake told again later', wakeAt: 5, gap: 3, clockThen: 0, toldAgain: true},
+      {name: 'the clock overtaking the wake', wakeAt: 5, gap: 3, clockThen: 0.035, overtaken: true},
     ];
     for (const c of cases) {
       const env = setUp();
@@ -342,25 +350,139 @@ describe('the speaker', () => {
         time.advance(c.wakeAt - 10);
       }
       wake.settle(woken);
-      await settle();
+      await awoken(time);
       if (c.wakeAt < 10) {
-        time.advance(10 - c.wakeAt);
+        time.advance(10 - c.wakeAt - 1);
         s.off();
       }
       ctx.currentTime = woken + c.clockThen;
       if (c.toldAgain) ctx.onstatechange();
-      time.advance(10 + c.gap - Math.max(10, c.wakeAt));
+      time.advance(10 + c.gap - Math.max(10, c.wakeAt + 1));
       s.tone(1000);
       time.advance(10);
       s.off();
       const g = gate(ctx);
       assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
-      assert.ok(near(g[0][1], woken + LEAD), `${c.name}: first placed at ${g[0][1]}`);
-      assert.ok(near(g[2][1] - g[0][1], (10 + c.gap) / 1000),
-                `${c.name}: second ${((g[2][1] - g[0][1]) * 1000).toFixed(3)} ms after the first, not ${10 + c.gap}`);
+      assert.ok(near(g[0][1], woken + WAKE), `${c.name}: first placed at ${g[0][1]}`);
+      const apart = g[2][1] - g[0][1];
+      assert.ok(c.overtaken ? apart > (10 + c.gap) / 1000 : near(apart, (10 + c.gap) / 1000),
+                `${c.name}: second ${(apart * 1000).toFixed(3)} ms after the first, asked ${10 + c.gap}`);
       assert.ok(near(g[1][1] - g[0][1], 0.01) && near(g[3][1] - g[2][1], 0.01), `${c.name}: ${g}`);
       assert.ok(g[2][1] > ctx.currentTime, `${c.name}: the second in the audio clock's future`);
     }
+  });
+
+  it('places what waited for a wake once the audio clock has stood still for a ms', async () => {
+    // chromium may render a second block just after the resume settles; a
+    // clock that never stands still is not waited for long.
+    const cases = [
+      {name: 'a second block', moves: [0.0116], placedFrom: 2.0116},
+      {name: 'a clock that never stands', moves: [0.001, 0.002, 0.003, 0.004, 0.005, 0.006], placedFrom: 2.004},
+    ];
+    for (const c of cases) {
+      const env = setUp();
+      const {s, ctx, time} = env;
+      await putToSleep(env);
+      const wake = slowResume(ctx);
+      s.tone(1000);
+      time.advance(3);
+      wake.settle(2);
+      await settle();
+      for (const m of c.moves) {
+        ctx.currentTime = 2 + m;
+        time.advance(1);
+      }
+      time.advance(1);
+      const [[, on]] = gate(ctx);
+      assert.ok(near(on, c.placedFrom + WAKE), `${c.name}: placed at ${on}`);
+    }
+  });
+
+  it('places what waits on a standing clock where the last wake let it stand', async () => {
+    // Firefox's wakes: the clock stands for most of the 14 ms, and runs 2.7.
+    const firefoxWake = async ({s, ctx, time}) => {
+      const wake = slowResume(ctx);
+      const from = ctx.currentTime;
+      s.tone(1000);
+      time.advance(14);
+      wake.settle(from + 0.0027);
+      await awoken(time);
+      time.advance(10);
+      s.off();
+      time.advance(1100);
+      await settle();
+    };
+    const cases = [
+      {name: 'standing again', clockAtWake: 0.0027},
+      {name: 'running past it', clockAtWake: 0.02, placedAgain: true},
+      {name: 'never running', takenBack: true},
+    ];
+    for (const c of cases) {
+      const env = setUp();
+      const {s, ctx, time} = env;
+      await putToSleep(env);
+      await firefoxWake(env);
+      assert.equal(ctx.state, 'suspended', `${c.name}: asleep again`);
+      ctx.events.length = 0;
+      const wake = slowResume(ctx);
+      const stood = ctx.currentTime;
+      s.tone(1000);
+      assert.ok(gate(ctx).length === 1 && near(gate(ctx)[0][1], stood + 0.001),
+                `${c.name}: placed on the standing clock at once: ${gate(ctx)}`);
+      time.advance(5);
+      s.off();
+      if (c.takenBack) {
+        time.advance(10000);
+        await settle();
+        assert.deepEqual(ctx.events.slice(-3).map(([n, v]) => [n, v]), [['gate', 'cancel'], ['hz', 'cancel'], ['gate', 0]],
+                         `${c.name}: nothing left to sound when it runs`);
+        assert.ok(ctx.events.slice(-3).every(([, , at]) => near(at, stood)), `${c.name}: from where the clock stands`);
+        continue;
+      }
+      time.advance(9);
+      wake.settle(stood + c.clockAtWake);
+      await awoken(time);
+      time.advance(3);
+      s.tone(1000);
+      time.advance(4);
+      s.off();
+      const g = gate(ctx);
+      if (c.placedAgain) {
+        const again = g.slice(3);
+        assert.ok(near(again[0][1], stood + c.clockAtWake + WAKE), `${c.name}: placed again at ${again[0][1]}`);
+        assert.ok(g[2][0] === 0 && near(g[2][1], stood + c.clockAtWake), `${c.name}: the early one taken back`);
+        assert.ok(near(again[2][1] - again[0][1], 0.018), `${c.name}: spacing ${again[2][1] - again[0][1]}`);
+      } else {
+        assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
+        assert.ok(near(g[1][1] - g[0][1], 0.005) && near(g[2][1] - g[0][1], 0.018), `${c.name}: ${g}`);
+      }
+    }
+  });
+
+  it('takes the full lead back after a wake-up before the next tone that follows a silence', async () => {
+    const env = setUp();
+    const {s, ctx, time} = env;
+    await putToSleep(env);
+    s.tone(1000);
+    await awoken(time);
+    time.advance(9);
+    s.off();
+    const woken = ctx.currentTime;
+    const [[, first]] = gate(ctx);
+    assert.ok(near(first - woken, WAKE), `the waking beep ${((first - woken) * 1000).toFixed(3)} ms ahead`);
+    // Close on its heels: still on the wake's mapping, 20 ms on.
+    time.advance(10);
+    ctx.currentTime = woken + 0.02;
+    s.tone(1000);
+    time.advance(4);
+    s.off();
+    assert.ok(near(gate(ctx)[2][1] - first, 0.02), 'the close beep kept its spacing');
+    // After 300 ms of silence, the full lead.
+    time.advance(300);
+    ctx.currentTime = woken + 0.324;
+    s.tone(1000);
+    const [, later] = gate(ctx).at(-1);
+    assert.ok(near(later - ctx.currentTime, LEAD), `${((later - ctx.currentTime) * 1000).toFixed(3)} ms ahead`);
   });
 
   it('keeps in step with an audio clock that runs fast or slow, never cutting a beep', () => {
@@ -409,9 +531,9 @@ describe('the speaker', () => {
     s.tone(1000);
     time.advance(10);
     s.off();
-    await settle();
+    await awoken(time);
     const [[, on], [, off]] = gate(ctx).slice(-2);
-    assert.ok(near(on, 0.05 + LEAD), `placed at ${on}`);
+    assert.ok(near(on, 0.05 + WAKE), `placed at ${on}`);
     assert.ok(near(off - on, 0.01));
   });
 
