@@ -35,9 +35,12 @@ const SETTLE_TRIES = 4;
 // is placed on the standing clock at once, this far from where it stands, and
 // sounds with the context's very first rendering: some 5 ms sooner than
 // placed once the wake is done. A wake that turns out otherwise (the clock
-// ran past the mapping) has it placed again from the clock's present.
+// ran past the mapping) has it placed again from the clock's present. A
+// slow wake (a device opened, a sound server resuming its stream) tells
+// nothing of the next: only one of NORMAL_WAKE_MS or less teaches.
 const EARLY_SPARE_S = 0.005;
 const STANDING_LEAD_S = 0.001;
+const NORMAL_WAKE_MS = 100;
 // Silence after which the audio context is suspended: a running one keeps
 // the browser's audio thread awake for nothing.
 const SLEEP_AFTER_MS = 1000;
@@ -174,7 +177,10 @@ export class Speaker {
       this.wakeTimer = null;
       if (this.ctx.state === 'running') this.settle(this.ctx.currentTime, 1);
       else this.waking = false;
-    }, () => { this.waking = false; });
+    }, () => {
+      this.waking = false;
+      this.wokenFrom = null;
+    });
   }
 
   // The resume has settled: the context is awake once its clock has stood
@@ -227,11 +233,11 @@ export class Speaker {
     this.sleeping = false;
     this.ran = true;
     const t = this.now();
-    if (this.wokenFrom) {
+    if (this.wokenFrom && t - this.wokenFrom.t <= NORMAL_WAKE_MS) {
       const stood = (t - this.wokenFrom.t) / 1000 - (this.ctx.currentTime - this.wokenFrom.clock);
       this.standingOk = stood >= EARLY_SPARE_S;
-      this.wokenFrom = null;
     }
+    this.wokenFrom = null;
     const early = this.placedEarly;
     this.placedEarly = false;
     if (this.pending.length) {

@@ -400,11 +400,11 @@ describe('the speaker', () => {
 
   it('places what waits on a standing clock where the last wake let it stand', async () => {
     // Firefox's wakes: the clock stands for most of the 14 ms, and runs 2.7.
-    const firefoxWake = async ({s, ctx, time}) => {
+    const firefoxWake = async ({s, ctx, time}, ms = 14) => {
       const wake = slowResume(ctx);
       const from = ctx.currentTime;
       s.tone(1000);
-      time.advance(14);
+      time.advance(ms);
       wake.settle(from + 0.0027);
       await awoken(time);
       time.advance(10);
@@ -416,17 +416,27 @@ describe('the speaker', () => {
       {name: 'standing again', clockAtWake: 0.0027},
       {name: 'running past it', clockAtWake: 0.02, placedAgain: true},
       {name: 'never running', takenBack: true},
+      // A wake of 1.5 s, the clock standing all the while: a sound server
+      // resuming its stream, which tells nothing of the next wake.
+      {name: 'after a slow wake', lastWakeMs: 1500, notEarly: true},
     ];
     for (const c of cases) {
       const env = setUp();
       const {s, ctx, time} = env;
       await putToSleep(env);
-      await firefoxWake(env);
+      await firefoxWake(env, c.lastWakeMs);
       assert.equal(ctx.state, 'suspended', `${c.name}: asleep again`);
       ctx.events.length = 0;
       const wake = slowResume(ctx);
       const stood = ctx.currentTime;
       s.tone(1000);
+      if (c.notEarly) {
+        assert.deepEqual(gate(ctx), [], `${c.name}: nothing placed before the wake`);
+        wake.settle(stood);
+        await awoken(time);
+        assert.ok(near(gate(ctx)[0][1], stood + WAKE), `${c.name}: placed once awake: ${gate(ctx)}`);
+        continue;
+      }
       assert.ok(gate(ctx).length === 1 && near(gate(ctx)[0][1], stood + 0.001),
                 `${c.name}: placed on the standing clock at once: ${gate(ctx)}`);
       time.advance(5);
