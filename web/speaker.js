@@ -22,11 +22,13 @@ export const LEAD_S = 0.015;
 // once the clock has stood still for SETTLE_MS after the wake: its first
 // rendering is then done (chromium may render a second block of it just after
 // the resume settles), and for the few ms until the key's next beep (the next
-// prompt's) the clock runs a ms or so ahead of the page at most. The output
-// after the context adds its own 25-45 ms: with the full lead a key's beep
-// came 70-80 ms after the key, with this one 25-50. The mapping takes the
-// full lead back before the next tone that follows a silence (see track).
-export const WAKE_LEAD_S = 0.003;
+// prompt's) the clock runs a ms or so ahead of the page at most; the page may
+// read it a quantum of rendering (128 frames, 2.9 ms) behind while a block is
+// being rendered. The output after the context adds its own 25-45 ms: with
+// the full lead a key's beep came 70-80 ms after the key, with this one
+// 25-50. The mapping takes the full lead back before the next tone that
+// follows a silence (see track).
+export const WAKE_LEAD_S = 0.006;
 const SETTLE_MS = 1;
 const SETTLE_TRIES = 4;
 // Some contexts (Firefox's) start their stream afresh at a wake, and their
