@@ -285,18 +285,14 @@ export class Speaker {
   track(t, silence) {
     const d = this.ahead(t);
     if (d > this.fullLead()) {
-      this.offset += d;
-      this.lead = 0;
-      this.windowStart = t;
+      this.moveBy(d, t);
       return;
     }
     this.lead = Math.max(this.lead, d);
     if (silence < MOVE_AFTER_SILENCE_MS) return;
     const most = silence / 2000;
     if (d < -BEHIND_S) {
-      this.offset += Math.max(d, -most);
-      this.lead = 0;
-      this.windowStart = t;
+      this.moveBy(Math.max(d, -most), t);
     } else if (this.lead > 0) {
       this.offset += this.lead;
       this.lead = 0;
@@ -306,6 +302,13 @@ export class Speaker {
       this.lead = d - by;
       this.windowStart = t;
     }
+  }
+
+  // Moves the mapping by s seconds at page time t, and starts a new window.
+  moveBy(s, t) {
+    this.offset += s;
+    this.lead = 0;
+    this.windowStart = t;
   }
 
   // One change on the audio clock: {hz} starts or changes a tone, {hz: 0}
@@ -373,6 +376,11 @@ export class Speaker {
   sleep() {
     this.sleepTimer = null;
     if (!this.ctx || this.sounding || this.pending.length || this.ctx.state !== 'running') return;
+    this.suspend();
+  }
+
+  // The page's own suspend: the mapping is set again when it runs.
+  suspend() {
     this.sleeping = true;
     this.synced = false;
     this.ctx.suspend().catch(() => {});
@@ -393,11 +401,7 @@ export class Speaker {
     this.placedEarly = false;
     this.gate.gain.cancelScheduledValues(0);
     this.gate.gain.setValueAtTime(0, this.ctx.currentTime);
-    if (this.ctx.state === 'running') {
-      this.sleeping = true;
-      this.synced = false;
-      this.ctx.suspend().catch(() => {});
-    }
+    if (this.ctx.state === 'running') this.suspend();
   }
 
   setMuted(muted) {
