@@ -18,8 +18,16 @@ import {pitch, renderSpeaker, requestsOf, soundFaults} from './sound.js';
 import {onsetsBetween, privatePulse, pulseAtHand} from './pulse.js';
 
 const LOADS = 5;
-const IDLE_WINDOW_MS = 10000;
+// The whole browser's CPU: windows of this long, by turns on the blinking
+// block and at a question, TURNS of each.
+const IDLE_WINDOW_MS = 8000;
+const TURNS = 3;
 const SETTLE_MS = 1000;
+// Each window starts this long after its page's navigation (at the game, at
+// least SETTLE_MS after the question stands with the speaker asleep).
+const AFTER_NAVIGATION_MS = 6000;
+// How long the first visit stands at its question before the turns begin.
+const FIRST_VISIT_MS = 25000;
 // The game at a question may cost this much of a core above the blinking block.
 const ABOVE_FLOOR = 0.005;
 // The bare page: a 9x2-pixel block switched 4.4 times a second, as the
@@ -63,49 +71,88 @@ figure('the single file dormak.html, gzip', kb(single), '<= 120 KB', single <= 1
 
 // ---- CPU of the whole browser ----
 // Every process under this one (the browser and its helpers; for WebKit also
-// WebKitWebDriver and the Xvfb display it draws on), in seconds of CPU.
-const TICK = 100;  // USER_HZ, the unit of /proc/PID/stat's times on Linux
-const names = new Map();
+// WebKitWebDriver and the Xvfb display it draws on), thread by thread, in
+// seconds of CPU. The scheduler's own count of each thread's time on a CPU
+// (/proc/PID/task/TID/schedstat, in nanoseconds) rather than /proc/PID/stat's
+// ticks of 10 ms: over a window of seconds a tick is a tenth of the goal, and
+// a dozen processes each rounding by up to one is the goal over again.
 // Processes of this one that are no browser's (the private PulseAudio).
 const notBrowser = new Set();
-function processTimes() {
-  const parent = new Map(), times = new Map();
+// What a process is: chromium's helpers all carry the name "chromium" and say
+// what they are in their command line (--type=gpu-process, a utility's
+// service); the other engines' processes have names of their own.
+function kindOf(pid, name) {
+  try {
+    const argv = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+    const type = argv.find((a) => a.startsWith('--type='));
+    if (!type) return name;
+    const service = argv.find((a) => a.startsWith('--utility-sub-type='));
+    return service ? service.split('.').pop() : type.slice('--type='.length);
+  } catch {
+    return name;
+  }
+}
+function threadTimes() {
+  const parent = new Map(), names = new Map();
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(pid, f[1]);
-      times.set(pid, (Number(f[11]) + Number(f[12])) / TICK);
+      parent.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       names.set(pid, stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
     } catch { /* gone meanwhile */ }
   }
-  const mine = new Map();
   const under = (pid) => {
     for (let p = parent.get(pid); p; p = parent.get(p)) if (p === String(process.pid)) return true;
     return false;
   };
-  for (const [pid, t] of times) if (under(pid) && !notBrowser.has(pid)) mine.set(pid, t);
+  // `PID/TID` -> {kind, seconds}
+  const mine = new Map();
+  for (const pid of names.keys()) {
+    if (!under(pid) || notBrowser.has(pid)) continue;
+    const kind = kindOf(pid, names.get(pid));
+    try {
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        try {
+          const ns = Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+          mine.set(`${pid}/${tid}`, {kind, seconds: ns / 1e9});
+        } catch { /* ended meanwhile */ }
+      }
+    } catch { /* ended meanwhile */ }
+  }
   return mine;
 }
 // The share of one core the browser spends over `ms` left alone, in all and
-// by the name of the process.
+// by the kind of process. A thread that ends within the window takes its
+// last moments with it; one that starts counts from its start.
 async function browserLoad(ms) {
-  const before = processTimes();
+  const before = threadTimes();
   const t0 = performance.now();
   await sleep(ms);
-  const after = processTimes();
+  const after = threadTimes();
   const seconds = (performance.now() - t0) / 1000;
   let cpu = 0;
-  const byName = new Map();
-  for (const [pid, t] of after) {
-    const spent = t - (before.get(pid) ?? 0);
+  const byKind = new Map();
+  for (const [id, {kind, seconds: t}] of after) {
+    const spent = t - (before.get(id)?.seconds ?? 0);
     cpu += spent;
-    byName.set(names.get(pid), (byName.get(names.get(pid)) ?? 0) + spent / seconds);
+    byKind.set(kind, (byKind.get(kind) ?? 0) + spent / seconds);
   }
-  const top = [...byName].sort((a, b) => b[1] - a[1]).slice(0, 3).filter(([, v]) => v > 0);
-  return {share: cpu / seconds, top: top.map(([n, v]) => `${n} ${percent(v)}`).join(', ')};
+  return {share: cpu / seconds, byKind};
 }
 const percent = (share) => `${(share * 100).toFixed(2)} %`;
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+// Windows of one page: the mean share, and the mean of each kind of process
+// (the three that spend most).
+function meanLoad(loads) {
+  const byKind = new Map();
+  for (const l of loads) for (const [k, v] of l.byKind) byKind.set(k, (byKind.get(k) ?? 0) + v / loads.length);
+  const top = [...byKind].sort((a, b) => b[1] - a[1]).slice(0, 3).filter(([, v]) => v > 0.00005);
+  return {share: loads.reduce((sum, l) => sum + l.share, 0) / loads.length,
+          top: top.map(([n, v]) => `${n} ${percent(v)}`).join(', ')};
+}
 
 // ---- key to beep, heard ----
 // The game on a fresh tab whose sound goes to the private PulseAudio: the
@@ -207,36 +254,55 @@ try {
         await tab.close();
       }
       times.sort((a, b) => a - b);
-      const median = times[Math.floor(LOADS / 2)];
+      const drawn = median(times);
       figure(`${name} ${engine.version}: navigation to the title screen drawn`,
-             `${median.toFixed(0)} ms median of ${LOADS} (${times[0].toFixed(0)}-${times[LOADS - 1].toFixed(0)})`,
-             '< 300 ms', median < 300);
+             `${drawn.toFixed(0)} ms median of ${LOADS} (${times[0].toFixed(0)}-${times[LOADS - 1].toFixed(0)})`,
+             '< 300 ms', drawn < 300);
 
-      // The same tab on a blank page, on the blinking block, then at the
-      // street's question.
+      // The same tab on a blank page, then by turns on the blinking block and
+      // at the street's question, a window each: what the figure compares is
+      // each turn's question with the block just before it, so that what the
+      // machine's other work and the browser's own chores add to a window
+      // falls on both sides alike. Each window starts as long after its
+      // page's navigation as the other's (Firefox keeps its session some
+      // seconds after one), and the first visit to the game, which keeps its
+      // files for the next (the service worker; in chromium a quarter of a
+      // second of its worker threads some 20 s after the load), comes before
+      // the turns, left to stand at its question for that long.
       const tab = await engine.open();
       await tab.goto('about:blank');
       await sleep(SETTLE_MS);
       const blank = await browserLoad(IDLE_WINDOW_MS);
-      await tab.goto(FLOOR_PAGE);
-      await sleep(SETTLE_MS);
-      const floor = await browserLoad(IDLE_WINDOW_MS);
-      await tab.goto(origin + '/');
-      await waitUntil(tab, () => window.dormak && window.dormak.state === 'playing');
-      await waitFor(tab, 'HRA OBYČAJNÁ.');
-      await press(tab, 'b');
-      await turnPagesUntil(tab, QUESTION);
-      // Waiting, as a player reading the question: the speaker asleep, and
-      // the service worker done keeping the files of this first visit (in
-      // chromium that is about 1.5 % of a core over the next ten seconds).
-      await tab.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready.then(() => true));
-      await waitUntil(tab, () => window.dormak.audio() !== 'running', undefined, {what: 'the speaker to sleep'});
-      await sleep(SETTLE_MS);
-      const question = await browserLoad(IDLE_WINDOW_MS);
-      const above = question.share - floor.share;
+      const atQuestion = async () => {
+        await tab.goto(origin + '/');
+        await waitUntil(tab, () => window.dormak && window.dormak.state === 'playing');
+        await waitFor(tab, 'HRA OBYČAJNÁ.');
+        await press(tab, 'b');
+        await turnPagesUntil(tab, QUESTION);
+        // Waiting, as a player reading the question: the speaker asleep,
+        // and the service worker done keeping the files of a first visit.
+        await tab.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready.then(() => true));
+        await waitUntil(tab, () => window.dormak.audio() !== 'running', undefined, {what: 'the speaker to sleep'});
+      };
+      await atQuestion();
+      await sleep(FIRST_VISIT_MS);
+      const floors = [], questions = [];
+      for (let turn = 0; turn < TURNS; ++turn) {
+        await tab.goto(FLOOR_PAGE);
+        await sleep(AFTER_NAVIGATION_MS);
+        floors.push(await browserLoad(IDLE_WINDOW_MS));
+        const from = performance.now();
+        await atQuestion();
+        await sleep(Math.max(SETTLE_MS, AFTER_NAVIGATION_MS - (performance.now() - from)));
+        questions.push(await browserLoad(IDLE_WINDOW_MS));
+      }
+      const aboves = questions.map((q, i) => q.share - floors[i].share);
+      const above = median(aboves);
+      const question = meanLoad(questions), floor = meanLoad(floors);
       figure(`${name}: whole browser while the game waits at a question`,
-             `${percent(above)} of a core above the blinking block (${percent(question.share)} at the ` +
-             `question: ${question.top || 'nothing'}; ${percent(floor.share)} on the block: ` +
+             `${percent(above)} of a core above the blinking block, median of ${TURNS} turns ` +
+             `(${aboves.map((a) => (a * 100).toFixed(2)).join(', ')} %; mean ${percent(question.share)} ` +
+             `at the question: ${question.top || 'nothing'}; ${percent(floor.share)} on the block: ` +
              `${floor.top || 'nothing'}; ${percent(blank.share)} blank; ${IDLE_WINDOW_MS / 1000} s each)`,
              `<= ${ABOVE_FLOOR * 100} % of a core above the blinking block`, above <= ABOVE_FLOOR);
 
