@@ -24,10 +24,13 @@ const IDLE_WINDOW_MS = 8000;
 const TURNS = 3;
 const SETTLE_MS = 1000;
 // Each window starts this long after its page's navigation (at the game, at
-// least SETTLE_MS after the question stands with the speaker asleep).
-const AFTER_NAVIGATION_MS = 6000;
-// How long the first visit stands at its question before the turns begin.
-const FIRST_VISIT_MS = 25000;
+// least SETTLE_MS after the question stands with the speaker asleep): Firefox
+// is still busy with a load of the game some 9 s after it.
+const AFTER_NAVIGATION_MS = 12000;
+// How long the first visit stands at its question before the turns begin:
+// chromium's chores of a first load (16 to 20 s after it) then fall before
+// the first window on the block.
+const FIRST_VISIT_MS = 10000;
 // The game at a question may cost this much of a core above the blinking block.
 const ABOVE_FLOOR = 0.005;
 // The bare page: a 9x2-pixel block switched 4.4 times a second, as the
@@ -264,11 +267,10 @@ try {
       // each turn's question with the block just before it, so that what the
       // machine's other work and the browser's own chores add to a window
       // falls on both sides alike. Each window starts as long after its
-      // page's navigation as the other's (Firefox keeps its session some
-      // seconds after one), and the first visit to the game, which keeps its
-      // files for the next (the service worker; in chromium a quarter of a
-      // second of its worker threads some 20 s after the load), comes before
-      // the turns, left to stand at its question for that long.
+      // page's navigation as the other's, and the first visit to the game,
+      // which keeps its files for the next (the service worker; in chromium
+      // a quarter of a second of its worker threads some 20 s after the
+      // load), comes before the turns.
       const tab = await engine.open();
       await tab.goto('about:blank');
       await sleep(SETTLE_MS);
