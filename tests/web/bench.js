@@ -11,6 +11,7 @@
 import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {SITE} from './browser.js';
 import {ENGINES, FOOTER, QUESTION, launch, openGame, press, turnPagesUntil, waitFor, waitUntil} from './engines.js';
 import {serve} from './serve.js';
@@ -19,7 +20,7 @@ import {onsetsBetween, privatePulse, pulseAtHand} from './pulse.js';
 
 const LOADS = 5;
 // The whole browser's CPU: windows of this long, by turns on the blinking
-// block and at a question, TURNS of each.
+// block and at a question, TURNS of each, and one more on the block.
 const IDLE_WINDOW_MS = 8000;
 const TURNS = 3;
 const SETTLE_MS = 1000;
@@ -59,7 +60,6 @@ function figure(name, value, goal, met) {
 }
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const gz = (file) => gzipSync(readFileSync(join(SITE, file)), {level: 9}).length;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // ---- sizes ----
 // A first visit fetches the page and, for the service worker, every file it
@@ -263,10 +263,12 @@ try {
              '< 300 ms', drawn < 300);
 
       // The same tab on a blank page, then by turns on the blinking block and
-      // at the street's question, a window each: what the figure compares is
-      // each turn's question with the block just before it, so that what the
+      // at the street's question, a window each, and the block once more at
+      // the end: what the figure compares is each turn's question with the
+      // mean of the blocks just before and after it, so that what the
       // machine's other work and the browser's own chores add to a window
-      // falls on both sides alike. Each window starts as long after its
+      // falls on both sides alike, and a browser whose own work grows or
+      // wanes over the minutes (Firefox's does) moves both sides alike. Each window starts as long after its
       // page's navigation as the other's, and the first visit to the game,
       // which keeps its files for the next (the service worker; in chromium
       // a quarter of a second of its worker threads some 20 s after the
@@ -298,7 +300,10 @@ try {
         await sleep(Math.max(SETTLE_MS, AFTER_NAVIGATION_MS - (performance.now() - from)));
         questions.push(await browserLoad(IDLE_WINDOW_MS));
       }
-      const aboves = questions.map((q, i) => q.share - floors[i].share);
+      await tab.goto(FLOOR_PAGE);
+      await sleep(AFTER_NAVIGATION_MS);
+      floors.push(await browserLoad(IDLE_WINDOW_MS));
+      const aboves = questions.map((q, i) => q.share - (floors[i].share + floors[i + 1].share) / 2);
       const above = median(aboves);
       const question = meanLoad(questions), floor = meanLoad(floors);
       figure(`${name}: whole browser while the game waits at a question`,
@@ -309,8 +314,10 @@ try {
              `<= ${ABOVE_FLOOR * 100} % of a core above the blinking block`, above <= ABOVE_FLOOR);
 
       if (name === 'chromium') {
-        // After the whole browser's window: watching the main thread costs
-        // chromium's processes a share of their own.
+        // After the whole browser's windows, at the question again: watching
+        // the main thread costs chromium's processes a share of their own.
+        await atQuestion();
+        await sleep(SETTLE_MS);
         const busy = await tab.page.context().newCDPSession(tab.page);
         await busy.send('Performance.enable');
         const taskTime = async () =>

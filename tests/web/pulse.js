@@ -9,9 +9,9 @@ import {spawn, spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
 
 export const RATE = 48000;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function pulseAtHand() {
   return ['pulseaudio', 'parec'].every((p) => spawnSync('sh', ['-c', `command -v ${p}`]).status === 0);
