@@ -37,9 +37,11 @@ const SETTLE_TRIES = 4;
 // is placed on the standing clock at once, this far from where it stands, and
 // sounds with the context's very first rendering: some 5 ms sooner than
 // placed once the wake is done. A wake that turns out otherwise (the clock
-// ran past the mapping) has it placed again from the clock's present. A
-// slow wake (a device opened, a sound server resuming its stream) tells
-// nothing of the next: only one of NORMAL_WAKE_MS or less teaches.
+// ran to within WAKE_LEAD_S of the mapping) keeps what was placed, and what
+// comes next is placed from the clock's present. Only a wake of a context
+// that has run before, of NORMAL_WAKE_MS or less, teaches: the first (the
+// device opened) and a slow one (a sound server resuming its stream) tell
+// nothing of the next.
 const EARLY_SPARE_S = 0.005;
 const STANDING_LEAD_S = 0.001;
 const NORMAL_WAKE_MS = 100;
@@ -171,7 +173,7 @@ export class Speaker {
     const state = this.ctx.state;
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
-    this.wokenFrom = {clock: this.ctx.currentTime, t: this.now()};
+    this.wokenFrom = this.ran ? {clock: this.ctx.currentTime, t: this.now()} : null;
     this.timers.clearTimeout(this.wakeTimer);
     this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), this.ran ? WAIT_AGAIN_MS : WAIT_FIRST_MS);
     this.ctx.resume().then(() => {
@@ -218,7 +220,8 @@ export class Speaker {
     this.ctx.suspend().catch(() => {});
   }
 
-  // Takes back every change not yet sounded, and ends a sounding one.
+  // Takes back every change not yet sounded, and ends a sounding one: what
+  // was placed early for a resume that was taken back.
   silence() {
     const at = this.ctx.currentTime;
     this.gate.gain.cancelScheduledValues(at);
@@ -228,9 +231,10 @@ export class Speaker {
   }
 
   // The context runs again: what waited is placed from the audio clock's
-  // present, keeping its spacing, unless it stands well placed on the clock
-  // where it stood; without anything waiting, the mapping starts again from
-  // now, unless it was set since the context began to run.
+  // present, keeping its spacing, unless it was placed on the clock where it
+  // stood (then what comes next is placed from the clock's present if the
+  // clock ran close to the mapping); without anything waiting, the mapping
+  // starts again from now, unless it was set since the context began to run.
   awake() {
     this.sleeping = false;
     this.ran = true;
@@ -245,10 +249,11 @@ export class Speaker {
     if (this.pending.length) {
       const waited = this.pending;
       this.pending = [];
-      if (!early || t / 1000 + this.offset - this.ctx.currentTime < WAKE_LEAD_S) {
-        if (early) this.silence();
+      if (!early) {
         this.sync(waited[0].t, WAKE_LEAD_S);
         for (const r of waited) this.place(r);
+      } else if (t / 1000 + this.offset - this.ctx.currentTime < WAKE_LEAD_S) {
+        this.sync(t, WAKE_LEAD_S);
       }
     } else if (!this.synced) {
       this.sync(this.now());

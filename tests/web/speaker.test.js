@@ -401,7 +401,8 @@ describe('the speaker', () => {
   it('places what waits on a standing clock where the last wake let it stand', async () => {
     // Firefox's wakes: the clock stands for most of the 14 ms, and runs 2.7.
     const firefoxWake = async ({s, ctx, time}, ms = 14) => {
-      const wake = slowResume(ctx);
+      const wake = ctx.slow || slowResume(ctx);
+      ctx.slow = null;
       const from = ctx.currentTime;
       s.tone(1000);
       time.advance(ms);
@@ -414,16 +415,18 @@ describe('the speaker', () => {
     };
     const cases = [
       {name: 'standing again', clockAtWake: 0.0027},
-      {name: 'running past it', clockAtWake: 0.02, placedAgain: true},
+      {name: 'running close to it', clockAtWake: 0.02, placedAgain: true},
       {name: 'never running', takenBack: true},
       // A wake of 1.5 s, the clock standing all the while: a sound server
       // resuming its stream, which tells nothing of the next wake.
       {name: 'after a slow wake', lastWakeMs: 1500, notEarly: true},
+      // The first wake of all opens the device: it tells nothing either.
+      {name: 'after the first wake of all', firstOfAll: true, notEarly: true},
     ];
     for (const c of cases) {
-      const env = setUp();
+      const env = c.firstOfAll ? setUp({state: 'suspended', resume: slowResume}) : setUp();
       const {s, ctx, time} = env;
-      await putToSleep(env);
+      if (!c.firstOfAll) await putToSleep(env);
       await firefoxWake(env, c.lastWakeMs);
       assert.equal(ctx.state, 'suspended', `${c.name}: asleep again`);
       ctx.events.length = 0;
@@ -458,10 +461,11 @@ describe('the speaker', () => {
       s.off();
       const g = gate(ctx);
       if (c.placedAgain) {
-        const again = g.slice(3);
-        assert.ok(near(again[0][1], stood + c.clockAtWake + WAKE), `${c.name}: placed again at ${again[0][1]}`);
-        assert.ok(g[2][0] === 0 && near(g[2][1], stood + c.clockAtWake), `${c.name}: the early one taken back`);
-        assert.ok(near(again[2][1] - again[0][1], 0.018), `${c.name}: spacing ${again[2][1] - again[0][1]}`);
+        // The early beep stays as placed (it has sounded); the next comes
+        // from the clock's present, later than asked, never on top of it.
+        assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
+        assert.ok(near(g[0][1], stood + 0.001) && near(g[1][1] - g[0][1], 0.005), `${c.name}: ${g}`);
+        assert.ok(near(g[2][1], stood + c.clockAtWake + WAKE + 0.003), `${c.name}: the next at ${g[2][1]}`);
       } else {
         assert.deepEqual(g.map(([v]) => v), [1, 0, 1, 0], c.name);
         assert.ok(near(g[1][1] - g[0][1], 0.005) && near(g[2][1] - g[0][1], 0.018), `${c.name}: ${g}`);
