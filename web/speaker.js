@@ -32,17 +32,17 @@ export const WAKE_LEAD_S = 0.006;
 const SETTLE_MS = 1;
 const SETTLE_TRIES = 4;
 // Some contexts (Firefox's) start their stream afresh at a wake, and their
-// clock stands still for most of it: a wake of 14 ms ran it by 2.7 ms. Where
-// the last wake was like that, by this much or more, what waits for the next
+// clock stands still for most of it: wakes of 15-20 ms ran it by 2.7 ms;
+// chromium's ran it as far as they took or further (3-8 ms, 2.9-14.5 ms of
+// audio). Where the last wake stood by this much or more, what waits for the next
 // is placed on the standing clock at once, this far from where it stands, and
 // sounds with the context's very first rendering: some 5 ms sooner than
 // placed once the wake is done. A wake that turns out otherwise (the clock
 // ran to within WAKE_LEAD_S of the mapping) keeps what was placed, and what
-// comes next is placed from the clock's present. Only a wake of a context
-// that has run before, of NORMAL_WAKE_MS or less, teaches: the first (the
-// device opened) and a slow one (a sound server resuming its stream) tell
-// nothing of the next.
-const EARLY_SPARE_S = 0.005;
+// comes next is placed from the clock's present. Only a wake of
+// NORMAL_WAKE_MS or less teaches: a slow one (a device opened, a sound server
+// resuming its stream) tells nothing of the next.
+const EARLY_SPARE_S = 0.008;
 const STANDING_LEAD_S = 0.001;
 const NORMAL_WAKE_MS = 100;
 // Silence after which the audio context is suspended: a running one keeps
@@ -173,7 +173,7 @@ export class Speaker {
     const state = this.ctx.state;
     if (this.waking || (!this.sleeping && state !== 'suspended' && state !== 'interrupted')) return;
     this.waking = true;
-    this.wokenFrom = this.ran ? {clock: this.ctx.currentTime, t: this.now()} : null;
+    this.wokenFrom = {clock: this.ctx.currentTime, t: this.now()};
     this.timers.clearTimeout(this.wakeTimer);
     this.wakeTimer = this.timers.setTimeout(() => this.giveUp(), this.ran ? WAIT_AGAIN_MS : WAIT_FIRST_MS);
     this.ctx.resume().then(() => {

@@ -400,13 +400,13 @@ describe('the speaker', () => {
 
   it('places what waits on a standing clock where the last wake let it stand', async () => {
     // Firefox's wakes: the clock stands for most of the 14 ms, and runs 2.7.
-    const firefoxWake = async ({s, ctx, time}, ms = 14) => {
+    const firefoxWake = async ({s, ctx, time}, ms = 14, ran = 0.0027) => {
       const wake = ctx.slow || slowResume(ctx);
       ctx.slow = null;
       const from = ctx.currentTime;
       s.tone(1000);
       time.advance(ms);
-      wake.settle(from + 0.0027);
+      wake.settle(from + ran);
       await awoken(time);
       time.advance(10);
       s.off();
@@ -420,14 +420,14 @@ describe('the speaker', () => {
       // A wake of 1.5 s, the clock standing all the while: a sound server
       // resuming its stream, which tells nothing of the next wake.
       {name: 'after a slow wake', lastWakeMs: 1500, notEarly: true},
-      // The first wake of all opens the device: it tells nothing either.
-      {name: 'after the first wake of all', firstOfAll: true, notEarly: true},
+      // chromium's: a wake of 8 ms that ran the clock by a quantum.
+      {name: 'after a wake that ran its clock', lastWakeMs: 8, lastRan: 0.0029, notEarly: true},
     ];
     for (const c of cases) {
-      const env = c.firstOfAll ? setUp({state: 'suspended', resume: slowResume}) : setUp();
+      const env = setUp();
       const {s, ctx, time} = env;
-      if (!c.firstOfAll) await putToSleep(env);
-      await firefoxWake(env, c.lastWakeMs);
+      await putToSleep(env);
+      await firefoxWake(env, c.lastWakeMs, c.lastRan);
       assert.equal(ctx.state, 'suspended', `${c.name}: asleep again`);
       ctx.events.length = 0;
       const wake = slowResume(ctx);
