@@ -256,7 +256,7 @@ export class Speaker {
         this.sync(t, WAKE_LEAD_S);
       }
     } else if (!this.synced) {
-      this.sync(this.now());
+      this.sync(t);
     }
     this.synced = true;
     if (!this.sounding) this.sleepLater();
