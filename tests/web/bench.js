@@ -268,11 +268,11 @@ try {
       // mean of the blocks just before and after it, so that what the
       // machine's other work and the browser's own chores add to a window
       // falls on both sides alike, and a browser whose own work grows or
-      // wanes over the minutes (Firefox's does) moves both sides alike. Each window starts as long after its
-      // page's navigation as the other's, and the first visit to the game,
-      // which keeps its files for the next (the service worker; in chromium
-      // a quarter of a second of its worker threads some 20 s after the
-      // load), comes before the turns.
+      // wanes over the minutes (Firefox's does) moves both sides alike. Each
+      // window starts as long after its page's navigation as the other's,
+      // and the first visit to the game, which keeps its files for the next
+      // (the service worker; in chromium a quarter of a second of its worker
+      // threads some 20 s after the load), comes before the turns.
       const tab = await engine.open();
       await tab.goto('about:blank');
       await sleep(SETTLE_MS);
@@ -288,21 +288,22 @@ try {
         await tab.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready.then(() => true));
         await waitUntil(tab, () => window.dormak.audio() !== 'running', undefined, {what: 'the speaker to sleep'});
       };
-      await atQuestion();
-      await sleep(FIRST_VISIT_MS);
       const floors = [], questions = [];
-      for (let turn = 0; turn < TURNS; ++turn) {
+      const onBlock = async () => {
         await tab.goto(FLOOR_PAGE);
         await sleep(AFTER_NAVIGATION_MS);
         floors.push(await browserLoad(IDLE_WINDOW_MS));
+      };
+      await atQuestion();
+      await sleep(FIRST_VISIT_MS);
+      for (let turn = 0; turn < TURNS; ++turn) {
+        await onBlock();
         const from = performance.now();
         await atQuestion();
         await sleep(Math.max(SETTLE_MS, AFTER_NAVIGATION_MS - (performance.now() - from)));
         questions.push(await browserLoad(IDLE_WINDOW_MS));
       }
-      await tab.goto(FLOOR_PAGE);
-      await sleep(AFTER_NAVIGATION_MS);
-      floors.push(await browserLoad(IDLE_WINDOW_MS));
+      await onBlock();
       const aboves = questions.map((q, i) => q.share - (floors[i].share + floors[i + 1].share) / 2);
       const above = median(aboves);
       const question = meanLoad(questions), floor = meanLoad(floors);
